@@ -1,0 +1,249 @@
+#include "platform/core/database.h"
+
+#include "platform/core/jetsql.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+Database::~Database() { close(); }
+
+Database::Database(Database&& other) noexcept
+    : m_db(other.m_db), m_path(std::move(other.m_path)), m_error(std::move(other.m_error))
+{
+    other.m_db = nullptr;
+}
+
+Database& Database::operator=(Database&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_db = other.m_db;
+        m_path = std::move(other.m_path);
+        m_error = std::move(other.m_error);
+        other.m_db = nullptr;
+    }
+    return *this;
+}
+
+QString Database::dataSource(const QString& connectionOrPath)
+{
+    static const QRegularExpression re(QStringLiteral("data source\\s*=\\s*([^;]*)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(connectionOrPath);
+    if (!m.hasMatch())
+        return connectionOrPath;
+    return m.captured(1).trimmed();
+}
+
+bool Database::isDatabaseFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(16);
+    return head == QByteArray("SQLite format 3\0", 16);
+}
+
+bool Database::create(const QString& connectionOrPath, QString* error)
+{
+    const QString path = dataSource(connectionOrPath);
+    if (QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("Database already exists: %1").arg(path);
+        return false;
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    bool ok = rc == SQLITE_OK;
+    // An empty SQLite file has no header yet; writing the schema version makes it a real one.
+    if (ok)
+        ok = sqlite3_exec(db, "PRAGMA user_version = 0; VACUUM;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok && error)
+        *error = QStringLiteral("Cannot create %1: %2")
+                     .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
+    sqlite3_close(db);
+    if (!ok)
+        QFile::remove(path);
+    return ok;
+}
+
+bool Database::open(const QString& connectionOrPath)
+{
+    close();
+    m_error.clear();
+    const QString path = dataSource(connectionOrPath);
+    if (!QFileInfo(path).isFile())
+        return failText(QStringLiteral("Cannot open %1: no such file").arg(path));
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "out of memory");
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return failText(QStringLiteral("Cannot open %1: %2").arg(path, msg));
+    }
+    sqlite3_busy_timeout(m_db, 2000);
+    sqlite3_extended_result_codes(m_db, 1);
+    // Reading the schema tells a database from any other file.
+    if (sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return failText(QStringLiteral("Cannot open %1: %2").arg(path, msg));
+    }
+    m_path = path;
+    return true;
+}
+
+void Database::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_path.clear();
+}
+
+bool Database::failText(const QString& text)
+{
+    m_error = text;
+    return false;
+}
+
+bool Database::fail(const QString& sql)
+{
+    m_error = QStringLiteral("%1 [%2]").arg(QString::fromUtf8(sqlite3_errmsg(m_db)), sql);
+    return false;
+}
+
+namespace {
+
+bool bindValues(sqlite3_stmt* st, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        int rc = SQLITE_OK;
+        const int at = i + 1;
+        if (v.isNull() || !v.isValid()) {
+            rc = sqlite3_bind_null(st, at);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(st, at, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(st, at, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(st, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray u = v.toString().toUtf8();
+                rc = sqlite3_bind_text(st, at, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+QVariant columnValue(sqlite3_stmt* st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                                   sqlite3_column_bytes(st, c)));
+    default:
+        return QVariant();
+    }
+}
+
+}  // namespace
+
+bool Database::query(const QString& sqlIn, const QVariantList& values, Rows* out)
+{
+    if (!m_db)
+        return failText(QStringLiteral("No database is open [%1]").arg(sqlIn));
+    const QString sql = jetsql::translate(sqlIn);
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
+        return fail(sqlIn);
+    if (!bindValues(st, values)) {
+        sqlite3_finalize(st);
+        return fail(sqlIn);
+    }
+    Rows rows;
+    const int n = sqlite3_column_count(st);
+    for (int c = 0; c < n; ++c)
+        rows.columns << QString::fromUtf8(sqlite3_column_name(st, c));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(n);
+        for (int c = 0; c < n; ++c)
+            row << columnValue(st, c);
+        rows.rows << std::move(row);
+    }
+    if (rc != SQLITE_DONE) {
+        fail(sqlIn);
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_finalize(st);
+    if (out)
+        *out = std::move(rows);
+    return true;
+}
+
+bool Database::exec(const QString& sql, const QVariantList& values) { return query(sql, values, nullptr); }
+
+QVariant Database::scalar(const QString& sql, const QVariantList& values)
+{
+    Rows r;
+    if (!query(sql, values, &r) || r.rows.isEmpty() || r.rows.first().isEmpty())
+        return QVariant();
+    return r.rows.first().first();
+}
+
+bool Database::beginTransaction() { return exec(QStringLiteral("BEGIN IMMEDIATE")); }
+bool Database::commit() { return exec(QStringLiteral("COMMIT")); }
+
+bool Database::rollback()
+{
+    if (!inTransaction())
+        return true;
+    return exec(QStringLiteral("ROLLBACK"));
+}
+
+bool Database::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+bool Database::hasTable(const QString& name)
+{
+    const QVariant v = scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                              {name});
+    return v.toLongLong() > 0;
+}
+
+qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }

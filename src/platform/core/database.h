@@ -1,0 +1,66 @@
+#pragma once
+// The one owner of a database connection. Every statement runs through exec()/query(),
+// which keep SQLite's message together with the statement in lastError(). The data layer
+// never shows anything to the user; its callers decide what to say.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct sqlite3;
+
+class Database {
+public:
+    struct Rows {
+        QStringList columns;
+        QList<QVariantList> rows;
+    };
+
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+
+    // The file named by "Data Source=" in a connection string; a bare path is returned as is.
+    static QString dataSource(const QString& connectionOrPath);
+    // Creates a new, empty database file. Fails when the file exists already.
+    static bool create(const QString& connectionOrPath, QString* error = nullptr);
+    // True when the file starts as an SQLite database does.
+    static bool isDatabaseFile(const QString& path);
+
+    // Opens an existing database file. Never creates one.
+    bool open(const QString& connectionOrPath);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    const QString& path() const { return m_path; }
+
+    // Runs one statement with the values bound to its "?" in order. Create-table texts in
+    // the result files' dialect are translated first (see jetsql.h).
+    bool exec(const QString& sql, const QVariantList& values = {});
+    bool query(const QString& sql, const QVariantList& values, Rows* out);
+    // First column of the first row, or an invalid QVariant.
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+
+    bool beginTransaction();
+    bool commit();
+    bool rollback();
+    bool inTransaction() const;
+
+    bool hasTable(const QString& name);
+    qint64 lastInsertId() const;
+    int changes() const;
+    const QString& lastError() const { return m_error; }
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    bool fail(const QString& sql);
+    bool failText(const QString& text);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QString m_error;
+};

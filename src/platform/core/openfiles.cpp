@@ -1,0 +1,41 @@
+#include "platform/core/openfiles.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+int g_lockFd = -1;
+}
+
+bool Take_Instance_Lock(const QString& lockPath, QString* error)
+{
+    if (g_lockFd >= 0)
+        return true;
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return false;
+    }
+    g_lockFd = fd;
+    return true;
+}
+
+bool Instance_Lock_Held() { return g_lockFd >= 0; }
+
+void Close_All_Files()
+{
+    // Every other file is opened and closed within the operation that uses it, so
+    // nothing else is left open here.
+}

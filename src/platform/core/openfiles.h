@@ -1,0 +1,13 @@
+#pragma once
+// Files the program keeps open beyond one operation, and the single-instance lock.
+
+#include <QString>
+
+// Takes an exclusive operating-system lock on the lock file (created when missing) and
+// keeps it for the life of the process. False when another process holds it.
+// A second call in the same process while the lock is held returns true.
+bool Take_Instance_Lock(const QString& lockPath, QString* error = nullptr);
+bool Instance_Lock_Held();
+// Closes every file the program holds open. The single-instance lock is not a file the
+// user's commands may release: it stays held until the process ends.
+void Close_All_Files();

@@ -1,0 +1,168 @@
+#include "workspace/rules/mainmodule.h"
+
+#include "platform/core/database.h"
+#include "platform/core/events.h"
+#include "platform/core/fileops.h"
+#include "platform/core/folders.h"
+#include "platform/core/messagehost.h"
+#include "platform/core/openfiles.h"
+#include "platform/core/vbtext.h"
+
+#include <QFile>
+
+void Reset_Shared_State()
+{
+    Result_Path.clear();
+    Course_Code.clear();
+    Course_Title.clear();
+    Course_Unit = 0;
+    Course_Session.clear();
+    Course_Dept.clear();
+    Course_Level.clear();
+    Course_Semester.clear();
+    Lecturer_Name.clear();
+    Lecturer_Phone.clear();
+    Main_Caption.clear();
+    Gen_File_Name.clear();
+    Open_Mode = 0;
+    Picked_Code.clear();
+    Picked_Session.clear();
+    List_Order = 0;
+    Last_Result_Folder.clear();
+    Grade_Count_A = Grade_Count_B = Grade_Count_C = Grade_Count_D = Grade_Count_E = Grade_Count_F = 0;
+    Report_Count_A = Report_Count_BB = Report_Count_B = Report_Count_CC = 0;
+    Report_Count_C = Report_Count_D = Report_Count_E = Report_Count_F = 0;
+    Duplicate_Numbers.clear();
+    Grading_Error = false;
+    Report_Type = 0;
+    Degree_Format = 0;
+    Report_Code.clear();
+    Report_Audience = Report_Content = Line_Height = Page_No_On = Page_No_Format = 0;
+    NCE_TP_IT = Vantel_Project_IT = Degree_TP = Degree_Project = 0;
+    Conn_String.clear();
+}
+
+QString Connection_String(const QString& path)
+{
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
+           QStringLiteral(";Persist Security Info=False");
+}
+
+QString Proper_Case(const QString& text)
+{
+    const QString t = vb::Trim(text);
+    QString out;
+    out.reserve(t.size());
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        const bool wordStart = i == 0 || t.at(i - 1) == u' ' || t.at(i - 1) == u'.';
+        out += wordStart ? c.toUpper() : c.toLower();
+    }
+    return vb::Trim(out);
+}
+
+QString Two_Digits(double n)
+{
+    if (!(n >= 1))  // also NaN
+        return QStringLiteral("00");
+    if (n <= 9)
+        return u'0' + QString::number(static_cast<long long>(n));
+    return vb::Str(n);
+}
+
+QString Remove_Spaces(const QString& text)
+{
+    QString out = text;
+    out.remove(u' ');
+    return out;
+}
+
+QString Semester_Name(const QString& semester)
+{
+    return vb::UCase(semester) == QStringLiteral("1ST") ? QStringLiteral("First") : QStringLiteral("Second");
+}
+
+bool Valid_Course_Code(const QString& code)
+{
+    for (const QChar c : Remove_Spaces(code)) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'.' || u == u'_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QString Unlock_DB_Table_Text()
+{
+    return QStringLiteral(
+        "create table Result_ID (sn       number not null default 0,"
+        "student_no varchar(20) not null default ' ',"
+        "ca1     number not null default 0,"
+        "ca2     number not null default 0,"
+        "ca3     number not null default 0,"
+        "ca      number not null default 0,"
+        "exam    number not null default 0,"
+        "total   number not null default 0,"
+        "grade   varchar(2) not null default ' ',"
+        "GP      number not null default 0,"
+        "remarks varchar(30) not null default ' ',"
+        "rid     identity)");
+}
+
+void Create_Unlock_DB()
+{
+    const QString path = folders::settingsFile(QStringLiteral("Unlock_DB.Dll"));
+    fileops::deleteFile(path);
+    Database::create(path);
+    Conn_String = Connection_String(path);
+    Database db;
+    if (db.open(Conn_String))
+        db.exec(Unlock_DB_Table_Text());
+}
+
+bool Compact_Result(const QString& path, QString* error)
+{
+    const QString cmp = folders::settingsFile(QStringLiteral("TAVRELO.CMP"));
+    fileops::deleteFile(cmp);
+    Database db;
+    if (!db.open(Connection_String(path))) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    // VACUUM INTO writes a compacted copy and fails while another connection writes the file.
+    if (!db.exec(QStringLiteral("VACUUM INTO ?"), {cmp})) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    db.close();
+    Wait_Ms(5);
+    // The copy sits beside the result, then replaces it in one rename.
+    const QString staged = path + QStringLiteral(".compact.tmp");
+    QString why;
+    if (!fileops::copyFile(cmp, staged, true, &why) || !fileops::sameContents(cmp, staged)) {
+        fileops::deleteFile(staged);
+        if (error)
+            *error = why.isEmpty() ? QStringLiteral("The compacted copy could not be verified") : why;
+        return false;
+    }
+    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0) {
+        fileops::deleteFile(staged);
+        if (error)
+            *error = QStringLiteral("Cannot replace %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+void Check_Double_Loading()
+{
+    const QString lockPath = folders::settingsFile(QStringLiteral("Result_Load.Dll"));
+    if (Take_Instance_Lock(lockPath))
+        return;
+    Message_Box(QStringLiteral("ANOTHER INSTANCE OF THIS PROGRAM IS CURRENTLY RUNNING ON THIS COMPUTER !!!"),
+                vbOKOnly, QStringLiteral("Double Loading"));
+    End_Process();
+}
