@@ -6,26 +6,16 @@
 
 namespace {
 
-struct ValCase {
-    const char* text;
-    double value;
-};
-
-class ValTest : public ::testing::TestWithParam<ValCase> {};
-
-TEST_P(ValTest, ReadsTheLeadingNumber)
+TEST(Val, ReadsTheLeadingNumber)
 {
-    const ValCase c = GetParam();
-    EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf8(c.text)), c.value) << c.text;
+    const std::pair<const char*, double> cases[] = {
+        {"", 0},     {"abc", 0},   {" 12", 12},   {"1 2", 12},      {"12abc", 12},
+        {"-3.5", -3.5}, {"+4", 4}, {".5", 0.5},   {"1.2.3", 1.2},   {"1e2", 100},
+        {"1d2", 100}, {"12e", 12}, {"2024/2025", 2024}, {"--1", 0}, {"0012", 12},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf8(text)), value) << text;
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, ValTest,
-                         ::testing::Values(ValCase{"", 0}, ValCase{"abc", 0}, ValCase{" 12", 12},
-                                           ValCase{"1 2", 12}, ValCase{"12abc", 12}, ValCase{"-3.5", -3.5},
-                                           ValCase{"+4", 4}, ValCase{".5", 0.5}, ValCase{"1.2.3", 1.2},
-                                           ValCase{"1e2", 100}, ValCase{"1d2", 100}, ValCase{"12e", 12},
-                                           ValCase{"2024/2025", 2024}, ValCase{"--1", 0},
-                                           ValCase{"0012", 12}));
 
 TEST(Val, OverflowingExponentIsInfiniteNotACrash)
 {

@@ -53,7 +53,7 @@ QString translateColumn(const QString& def)
 
     static const QRegularExpression typeRe(
         QStringLiteral("^(number|double|float|single|varchar\\s*\\(\\s*(\\d+)\\s*\\)|char\\s*\\(\\s*(\\d+)\\s*\\)|"
-                       "text|memo|integer|long|int|identity|counter|autoincrement)\\b(.*)$"),
+                       "text|memo|integer|long|int|identity|counter|autoincrement)(?![A-Za-z0-9_])(.*)$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch t = typeRe.match(rest);
     if (!t.hasMatch())
