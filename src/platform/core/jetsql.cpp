@@ -51,6 +51,8 @@ QString translateColumn(const QString& def)
     const QString name = m.captured(1);
     QString rest = m.captured(2).trimmed();
 
+    // The type ends where a name could not go on: "varchar(18)" is followed by a blank or
+    // nothing, which a word boundary after ")" would not match.
     static const QRegularExpression typeRe(
         QStringLiteral("^(number|double|float|single|varchar\\s*\\(\\s*(\\d+)\\s*\\)|char\\s*\\(\\s*(\\d+)\\s*\\)|"
                        "text|memo|integer|long|int|identity|counter|autoincrement)(?![A-Za-z0-9_])(.*)$"),
