@@ -1,0 +1,227 @@
+#include "workspace/rules/grading.h"
+
+#include "platform/core/vbtext.h"
+#include "workspace/rules/mainmodule.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct Band_Row {
+    Result_Band band;
+    const char* grade;
+    const char* remarks;
+    double GP;
+};
+
+// Lowest first, indexed by Result_Band.
+constexpr Band_Row Bands[] = {
+    {Result_Band::F, "F", "Fail", 0}, {Result_Band::E, "E", "Pass", 1},
+    {Result_Band::D, "D", "Pass", 2}, {Result_Band::C, "C", "Pass", 3},
+    {Result_Band::B, "B", "Pass", 4}, {Result_Band::A, "A", "Pass", 5},
+};
+
+const Band_Row& Row_Of(Result_Band band) { return Bands[static_cast<int>(band)]; }
+
+Result_Band Band_Of(double total)
+{
+    if (total >= 70)
+        return Result_Band::A;
+    if (total >= 60)
+        return Result_Band::B;
+    if (total >= 50)
+        return Result_Band::C;
+    if (total >= 45)
+        return Result_Band::D;
+    if (total >= 40)
+        return Result_Band::E;
+    // Below 40, and a total that is no number at all, which the illegal test then marks.
+    return Result_Band::F;
+}
+
+}  // namespace
+
+QString Result_Band_Grade(Result_Band band) { return QString::fromLatin1(Row_Of(band).grade); }
+QString Result_Band_Remark(Result_Band band) { return QString::fromLatin1(Row_Of(band).remarks); }
+double Result_Band_GP(Result_Band band) { return Row_Of(band).GP; }
+
+Result_Grade Result_Grade_Scale(double total)
+{
+    Result_Grade g;
+    g.band = Band_Of(total);
+    g.grade = Result_Band_Grade(g.band);
+    g.remarks = Result_Band_Remark(g.band);
+    g.GP = Result_Band_GP(g.band);
+    g.illegal = !(total >= 0 && total <= 100);
+    if (g.illegal) {
+        g.grade = QStringLiteral("X");
+        g.remarks = QStringLiteral("Ilegal");
+    }
+    return g;
+}
+
+double Round_Score(double score) { return vb::Round_Even(score); }
+
+Recalculated_Row Recalculate_Row(const Result_Scores& stored, bool numberPasses)
+{
+    Recalculated_Row r;
+    r.ca1 = Round_Score(stored.ca1);
+    r.ca2 = Round_Score(stored.ca2);
+    r.ca3 = Round_Score(stored.ca3);
+    r.exam = Round_Score(stored.exam);
+    r.ca1_changed = r.ca1 != stored.ca1;
+    r.ca2_changed = r.ca2 != stored.ca2;
+    r.ca3_changed = r.ca3 != stored.ca3;
+    r.exam_changed = r.exam != stored.exam;
+    r.ca = r.ca1 + r.ca2 + r.ca3;
+    r.total = r.ca + r.exam;
+    r.grading = Result_Grade_Scale(r.total);
+    r.grade = r.grading.grade;
+    r.remarks = r.grading.remarks;
+    r.GP = r.grading.GP;
+    r.number_failed = !numberPasses;
+    if (r.number_failed)
+        r.grade = QStringLiteral("X");
+    return r;
+}
+
+bool Is_End_Row_No(const QString& studentNo) { return vb::Trim(studentNo) == End_Row_No; }
+
+bool Is_Duplicate_No(const QString& studentNo, const QString& previousNo)
+{
+    if (previousNo.isEmpty() || studentNo != previousNo)
+        return false;
+    return studentNo != QStringLiteral("XX/") && studentNo != QStringLiteral("UGG/") &&
+           studentNo != Empty_Row_No && studentNo != End_Row_No;
+}
+
+QString Duplicate_Entry(const QString& studentNo) { return studentNo + QStringLiteral("   "); }
+
+double& Grade_Count(Result_Band band)
+{
+    switch (band) {
+    case Result_Band::A:
+        return Grade_Count_A;
+    case Result_Band::B:
+        return Grade_Count_B;
+    case Result_Band::C:
+        return Grade_Count_C;
+    case Result_Band::D:
+        return Grade_Count_D;
+    case Result_Band::E:
+        return Grade_Count_E;
+    case Result_Band::F:
+        break;
+    }
+    return Grade_Count_F;
+}
+
+void Clear_Grade_Counts()
+{
+    Grade_Count_A = Grade_Count_B = Grade_Count_C = Grade_Count_D = Grade_Count_E = Grade_Count_F = 0;
+}
+
+double Grade_Count_Total()
+{
+    return Grade_Count_A + Grade_Count_B + Grade_Count_C + Grade_Count_D + Grade_Count_E + Grade_Count_F;
+}
+
+QString Count_Text(double count) { return vb::Trim(vb::Str(count)); }
+
+std::optional<QString> NCE_Session_No(const QString& storedNo)
+{
+    QString n = vb::Trim(storedNo);
+    static const QString Current[] = {QStringLiteral("10/"), QStringLiteral("11/"), QStringLiteral("12/"),
+                                      QStringLiteral("13/"), QStringLiteral("14/"), QStringLiteral("15/"),
+                                      QStringLiteral("16/")};
+    for (const QString& prefix : Current)
+        if (vb::Left(n, 3) == prefix)
+            return std::nullopt;
+    // Four-digit years first, so that "2010/" is not half-caught by the "010/" rule.
+    static const std::pair<QString, QString> Years[] = {
+        {QStringLiteral("2009/"), QStringLiteral("09/")}, {QStringLiteral("2010/"), QStringLiteral("10/")},
+        {QStringLiteral("2011/"), QStringLiteral("11/")}, {QStringLiteral("2012/"), QStringLiteral("12/")},
+        {QStringLiteral("2013/"), QStringLiteral("13/")}, {QStringLiteral("2014/"), QStringLiteral("14/")},
+        {QStringLiteral("2015/"), QStringLiteral("15/")}, {QStringLiteral("2016/"), QStringLiteral("16/")},
+        {QStringLiteral("010/"), QStringLiteral("10/")},  {QStringLiteral("011/"), QStringLiteral("11/")},
+        {QStringLiteral("012/"), QStringLiteral("12/")},  {QStringLiteral("013/"), QStringLiteral("13/")},
+        {QStringLiteral("014/"), QStringLiteral("14/")},  {QStringLiteral("015/"), QStringLiteral("15/")},
+        {QStringLiteral("016/"), QStringLiteral("16/")},
+    };
+    for (const auto& [from, to] : Years)
+        n = vb::Replace(n, from, to);
+    return n;
+}
+
+namespace {
+
+// True when the number that text begins with (read as vb::Val reads it: blanks skipped
+// anywhere) carries an exponent with digits, such as "1e3" or "2 D 4".
+bool Has_Exponent(const QString& text)
+{
+    bool digits = false, point = false, sign = false;
+    int i = 0;
+    auto skipBlanks = [&] {
+        while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t' || text.at(i) == u'\n' ||
+                                   text.at(i) == u'\r'))
+            ++i;
+    };
+    for (;; ++i) {
+        skipBlanks();
+        if (i >= text.size())
+            return false;
+        const QChar c = text.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            digits = true;
+        } else if ((c == u'+' || c == u'-') && !sign && !digits && !point) {
+            sign = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const QChar mark = text.at(i).toUpper();
+    if (!digits || (mark != u'E' && mark != u'D'))
+        return false;
+    ++i;
+    skipBlanks();
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) {
+        ++i;
+        skipBlanks();
+    }
+    return i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128;
+}
+
+}  // namespace
+
+std::optional<int> Entry_Number(const QString& text)
+{
+    if (Has_Exponent(text))
+        return std::nullopt;
+    const double whole = vb::Int(vb::Val(text));
+    if (!std::isfinite(whole) || whole < std::numeric_limits<qint16>::min() ||
+        whole > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return static_cast<int>(whole);
+}
+
+QString Entry_Number_Text(const QString& text)
+{
+    const std::optional<int> n = Entry_Number(text);
+    return n ? vb::Str(*n) : text;
+}
+
+bool Mark_Refused(const QString& markText)
+{
+    const std::optional<int> n = Entry_Number(markText);
+    return !n || *n == 0;
+}
+
+bool Percentage_Refused(const QString& percentText) { return !Entry_Number(percentText); }
+
+QString Illegal_Addition_Prompt(const QString& boxText)
+{
+    return QStringLiteral("   CAN'T ADD  ") + boxText + QStringLiteral("   ILLEGAL SCORE TO ADD   ");
+}
