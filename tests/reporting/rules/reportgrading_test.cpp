@@ -1,0 +1,182 @@
+#include "reporting/rules/reportgrading.h"
+
+#include "workspace/rules/mainmodule.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<double> Edges = {70, 69, 65, 64, 60, 59, 55, 54, 50, 49, 45, 44, 40, 39, 101, -1};
+
+// One report set-up and the letter it gives at each edge, in the order of Edges.
+struct ScaleCase {
+    const char* name;
+    int kind;
+    int degreeFormat;
+    std::vector<const char*> letters;
+};
+
+const std::vector<const char*> Vantel = {"A", "B", "B", "B", "B", "C", "C", "C",
+                                         "C", "D", "D", "E", "E", "F", "A", "F"};
+const std::vector<const char*> PGDE = {"A", "B", "B", "B", "B", "C", "C", "C",
+                                       "C", "F", "F", "F", "F", "F", "A", "F"};
+const std::vector<const char*> Degree1 = {"A",  "B+", "B+", "B", "B", "C+", "C+", "C",
+                                          "C",  "D",  "D",  "E", "E", "F",  "A",  "F"};
+const std::vector<const char*> Degree2 = {"A", "B", "B", "B", "B", "C", "C", "C",
+                                          "C", "D", "D", "F", "F", "F", "A", "F"};
+
+const ScaleCase Scales[] = {
+    {"certificate", 3, 0, Vantel}, {"diploma", 4, 0, Vantel},     {"pgde", 5, 0, PGDE},
+    {"degree1", 6, 1, Degree1},    {"degree2", 6, 2, Degree2},    {"degree3", 6, 3, Vantel},
+    // The preview's kinds 7 and 8 stand for formats 2 and 3 on their own.
+    {"kind7", 7, 0, Degree2},      {"kind8", 8, 0, Vantel},
+};
+
+const std::map<std::string, std::pair<const char*, const char*>> Points = {
+    // letter -> GP text, GPA text with 3 units
+    {"A", {"5.0", "15.0"}},  {"B+", {"4.5", "13.5"}}, {"B", {"4.0", "12.0"}}, {"C+", {"3.5", "10.5"}},
+    {"C", {"3.0", "9.0"}},   {"D", {"2.0", "6.0"}},   {"E", {"1.0", "3.0"}},  {"F", {"0.0", "0.0"}},
+};
+
+QString Column_Of(const char* letter)
+{
+    const QString l = QString::fromLatin1(letter);
+    return l == QStringLiteral("B+") ? QStringLiteral("BB") : l == QStringLiteral("C+") ? QStringLiteral("CC") : l;
+}
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
+class RegradeTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(RegradeTest, EveryEdgeGetsItsLetterColumnPointsAndCount)
+{
+    const ScaleCase& c = GetParam();
+    Reset_Shared_State();
+    std::map<QString, double> expectedCounts;
+    for (size_t i = 0; i < Edges.size(); ++i) {
+        const double total = Edges[i];
+        const QString letter = QString::fromLatin1(c.letters[i]);
+        const bool illegal = total < 0 || total > 100;
+        // The recalculation's own grade and point come in; the report replaces the point.
+        const Report_Row row = Regrade_Report_Row(c.kind, c.degreeFormat,
+                                                  {total, QStringLiteral("X"), QStringLiteral("Ilegal"), 9}, 3);
+        Count_Report_Row(row);
+        expectedCounts[Column_Of(c.letters[i])] += 1;
+
+        SCOPED_TRACE(std::string(c.name) + " total " + std::to_string(total));
+        ASSERT_TRUE(row.letter.has_value());
+        EXPECT_EQ(Report_Letter_Text(*row.letter), letter);
+        for (int k = 0; k < Report_Letter_Columns; ++k) {
+            const QString column = Report_Letter_Column(Letter_Column_Order[k]);
+            const QString want = illegal ? QStringLiteral("X") : column == Column_Of(c.letters[i]) ? letter
+                                                                                                : QStringLiteral(" ");
+            EXPECT_EQ(row.letters[k], want) << column.toStdString();
+        }
+        EXPECT_EQ(row.remarks, illegal ? QStringLiteral("Ilegal")
+                                       : letter == QStringLiteral("F") ? QStringLiteral("Fail") : QStringLiteral("Pass"));
+        EXPECT_EQ(row.GP, QString::fromLatin1(Points.at(c.letters[i]).first));
+        EXPECT_EQ(row.GPA, QString::fromLatin1(Points.at(c.letters[i]).second));
+        EXPECT_EQ(row.grade, QStringLiteral("X"));
+        EXPECT_EQ(row.un, 3);
+    }
+    for (Report_Letter l : Letter_Column_Order) {
+        const QString column = Report_Letter_Column(l);
+        EXPECT_EQ(Report_Count(l), expectedCounts[column]) << c.name << " " << column.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllScales, RegradeTest, ::testing::ValuesIn(Scales),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Regrade, LettersMissingFromAScaleStayAtZero)
+{
+    Reset_Shared_State();
+    for (double total : Edges) {
+        Count_Report_Row(Regrade_Report_Row(6, 2, {total, {}, {}, 0}, 2));
+        Count_Report_Row(Regrade_Report_Row(5, 0, {total, {}, {}, 0}, 2));
+    }
+    EXPECT_EQ(Report_Count_BB, 0);
+    EXPECT_EQ(Report_Count_CC, 0);
+    // Format 2 has no E and PGDE no D or E.
+    EXPECT_EQ(Report_Count_E, 0);
+    EXPECT_EQ(Report_Count_D, 2);  // 49 and 45 under format 2 only
+}
+
+TEST(Regrade, CAAndNCEReportsKeepTheRecalculationsGrade)
+{
+    // Kind 6 without a ticked format keeps them too.
+    for (auto [kind, format] : {std::pair{1, 0}, std::pair{2, 0}, std::pair{6, 0}}) {
+        Reset_Shared_State();
+        const Report_Row row =
+            Regrade_Report_Row(kind, format, {55, QStringLiteral("C"), QStringLiteral("Pass"), 3}, 3);
+        Count_Report_Row(row);
+        EXPECT_FALSE(row.letter.has_value()) << kind;
+        for (const QString& l : row.letters)
+            EXPECT_EQ(l, QStringLiteral(" ")) << kind;
+        EXPECT_EQ(row.grade, QStringLiteral("C"));
+        EXPECT_EQ(row.remarks, QStringLiteral("Pass"));
+        EXPECT_EQ(row.GP, QStringLiteral("3"));
+        EXPECT_EQ(row.GPA, QStringLiteral("9"));
+        for (Report_Letter l : Letter_Column_Order)
+            EXPECT_EQ(Report_Count(l), 0) << kind;
+
+        const Report_Row illegal =
+            Regrade_Report_Row(kind, format, {101, QStringLiteral("X"), QStringLiteral("Ilegal"), 5}, 3);
+        for (const QString& l : illegal.letters)
+            EXPECT_EQ(l, QStringLiteral("X")) << kind;
+        EXPECT_EQ(illegal.remarks, QStringLiteral("Ilegal"));
+        EXPECT_EQ(illegal.GP, QStringLiteral("5"));
+        EXPECT_EQ(illegal.GPA, QStringLiteral("15"));
+    }
+}
+
+TEST(Regrade, PointTextsWithOtherUnits)
+{
+    EXPECT_EQ(Regrade_Report_Row(6, 1, {67, {}, {}, 0}, 2).GPA, QStringLiteral("9.0"));   // B+ x 2
+    EXPECT_EQ(Regrade_Report_Row(6, 1, {57, {}, {}, 0}, 1).GPA, QStringLiteral("3.5"));   // C+ x 1
+    EXPECT_EQ(Regrade_Report_Row(4, 0, {80, {}, {}, 0}, 0).GPA, QStringLiteral("0.0"));   // no units
+    EXPECT_EQ(Regrade_Report_Row(4, 0, {30, {}, {}, 0}, -2).GPA, QStringLiteral("0.0"));  // never "-0.0"
+    // An empty row of an XXX student is a plain F.
+    const Report_Row empty = Regrade_Report_Row(3, 0, {0, QStringLiteral("F"), QStringLiteral("Fail"), 0}, 2);
+    EXPECT_EQ(empty.letterColumn(Report_Letter::F), QStringLiteral("F"));
+    EXPECT_EQ(empty.remarks, QStringLiteral("Fail"));
+}
+
+TEST(Regrade, NoReportHalvesTheTotal)
+{
+    // A degree report with TP earlier in the run must not change how a certificate grades.
+    Degree_TP = 1;
+    EXPECT_EQ(Regrade_Report_Row(3, 0, {80, {}, {}, 0}, 2).letter, Report_Letter::A);
+}
+
+TEST(PointText, PointWhateverTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(Point_Number_Text(13.5), QStringLiteral("13.5"));
+    EXPECT_EQ(Regrade_Report_Row(6, 1, {67, {}, {}, 0}, 3).GPA, QStringLiteral("13.5"));
+    QLocale::setDefault(before);
+
+    EXPECT_EQ(Point_Text(QStringLiteral(" 4 ")), QStringLiteral("4.0"));
+    EXPECT_EQ(Point_Text(QStringLiteral("4.5")), QStringLiteral("4.5"));
+    EXPECT_EQ(Point_Text(QStringLiteral("12")), QStringLiteral("12.0"));
+}
+
+TEST(GradePoints, EveryLetter)
+{
+    const std::pair<Report_Letter, double> cases[] = {
+        {Report_Letter::A, 5}, {Report_Letter::BB, 4.5}, {Report_Letter::B, 4}, {Report_Letter::CC, 3.5},
+        {Report_Letter::C, 3}, {Report_Letter::D, 2},    {Report_Letter::E, 1}, {Report_Letter::F, 0},
+    };
+    for (const auto& [letter, points] : cases)
+        EXPECT_EQ(Grade_Points(letter), points) << Report_Letter_Text(letter).toStdString();
+}
+
+}  // namespace
