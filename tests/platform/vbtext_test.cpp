@@ -66,3 +66,13 @@ TEST(Substrings, NeverReadOutsideTheText)
 }
 
 }  // namespace
+
+TEST(IsNumeric, OnlyPlainDecimalNumbers)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"12", true},  {" 12 ", true}, {"-1.5", true}, {".5", true}, {"3.", true}, {"1e3", true},
+        {"", false},   {"inf", false}, {"nan", false}, {"0x1F", false}, {"1 2", false}, {"12a", false},
+    };
+    for (const auto& [text, ok] : cases)
+        EXPECT_EQ(vb::IsNumeric(QString::fromLatin1(text)), ok) << text;
+}

@@ -1,5 +1,7 @@
 #include "platform/core/vbtext.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -160,12 +162,10 @@ QString Format(double n, const QString& pattern)
 
 bool IsNumeric(const QString& t)
 {
-    const QString s = Trim(t);
-    if (s.isEmpty())
-        return false;
-    bool ok = false;
-    s.toDouble(&ok);
-    return ok;
+    // Digits with an optional sign, fraction and exponent; "inf", "nan" and hex are not numbers here.
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?$"));
+    return number.match(Trim(t)).hasMatch();
 }
 
 }  // namespace vb
