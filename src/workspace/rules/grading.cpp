@@ -2,6 +2,7 @@
 
 #include "platform/core/vbtext.h"
 #include "workspace/rules/mainmodule.h"
+#include "workspace/rules/studentno.h"
 
 #include <cmath>
 #include <limits>
@@ -83,6 +84,16 @@ Recalculated_Row Recalculate_Row(const Result_Scores& stored, bool numberPasses)
     r.number_failed = !numberPasses;
     if (r.number_failed)
         r.grade = QStringLiteral("X");
+    return r;
+}
+
+Recalculated_Row Recalculate_Row(const QString& storedNo, const Result_Scores& stored,
+                                 const QString& courseLevel)
+{
+    const QString cleaned = Clean_Student_No(storedNo);
+    Recalculated_Row r = Recalculate_Row(stored, Student_No_Checks(cleaned, courseLevel));
+    r.student_no = cleaned;
+    r.student_no_changed = cleaned != storedNo;
     return r;
 }
 

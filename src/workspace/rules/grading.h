@@ -40,6 +40,8 @@ struct Result_Scores {
 // One row after the recalculation. The walk writes a score only when its `*_changed`
 // flag is set; ca, total, grade, remarks and GP are written on every row.
 struct Recalculated_Row {
+    QString student_no;               // the cleaned number (whole-row form only)
+    bool student_no_changed = false;  // written back only when the clean-up changed it
     double ca1 = 0, ca2 = 0, ca3 = 0, exam = 0;
     bool ca1_changed = false, ca2_changed = false, ca3_changed = false, exam_changed = false;
     double ca = 0;
@@ -58,6 +60,10 @@ struct Recalculated_Row {
 // cleaned number with the course level; a failing number turns the grade into "X" and
 // leaves the remark, the point and the count of the band.
 Recalculated_Row Recalculate_Row(const Result_Scores& stored, bool numberPasses);
+// The whole row: the stored number is cleaned (Clean_Student_No, compared exactly with what
+// is stored) and the cleaned number checked against the course level (Student_No_Checks).
+Recalculated_Row Recalculate_Row(const QString& storedNo, const Result_Scores& stored,
+                                 const QString& courseLevel);
 
 // The reserved student numbers.
 inline const QString End_Row_No = QStringLiteral("ZZZ");

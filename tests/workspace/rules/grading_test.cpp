@@ -100,6 +100,32 @@ TEST(RecalculateRow, EmptyRowGradesAsF)
     EXPECT_FALSE(r.invalid());
 }
 
+TEST(RecalculateRow, WholeRowCleansAndChecksTheNumber)
+{
+    struct {
+        const char* stored;
+        const char* level;
+        const char* cleaned;
+        bool changed;
+        const char* grade;  // with a total of 55
+    } const cases[] = {
+        {"uug\\ed\\19\\123", "300", "UGG/ED/19/123", true, "C"},
+        {"14/13500", "NCE 2", "14/13500", false, "C"},
+        {"14/1350", "NCE 2", "14/1350", false, "X"},
+        {"UGG/EDU/19/123", "300", "UGG/EDU/19/123", false, "X"},
+        {"XXX", "NCE 1", "XXX", false, "C"},
+        {" 14/13500", "NCE 2", "14/13500", true, "C"},
+    };
+    for (const auto& c : cases) {
+        const Recalculated_Row r =
+            Recalculate_Row(QString::fromLatin1(c.stored), {10, 10, 5, 30}, QString::fromLatin1(c.level));
+        EXPECT_EQ(r.student_no, QString::fromLatin1(c.cleaned)) << c.stored;
+        EXPECT_EQ(r.student_no_changed, c.changed) << c.stored;
+        EXPECT_EQ(r.grade, QString::fromLatin1(c.grade)) << c.stored;
+        EXPECT_EQ(r.remarks, QStringLiteral("Pass")) << c.stored;
+    }
+}
+
 // --- Duplicates and reserved numbers ------------------------------------------------------
 
 TEST(DuplicateNo, OnlyExactRepeatsOfRealNumbersCount)
