@@ -1,0 +1,957 @@
+#include "platform/core/recordset.h"
+
+#include "platform/core/folders.h"
+#include "platform/core/jetsql.h"
+#include "platform/core/vbtext.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+QList<DataControl*>& liveControls()
+{
+    static QList<DataControl*> controls;
+    return controls;
+}
+
+// Code points, as the database counts the length of a text.
+int textLength(const QString& s)
+{
+    int n = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+            ++i;
+        ++n;
+    }
+    return n;
+}
+
+bool isNumberType(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A database message made readable: the length checks carry their meaning in their name.
+QString readableError(const QString& dbError)
+{
+    static const QRegularExpression check(QStringLiteral("CHECK constraint failed: (.*?)(?: \\[.*)?$"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = check.match(dbError);
+    if (m.hasMatch())
+        return m.captured(1).trimmed();
+    static const QRegularExpression notNull(QStringLiteral("NOT NULL constraint failed: (?:[^.\\s]*\\.)?(\\S+)"));
+    const QRegularExpressionMatch n = notNull.match(dbError);
+    if (n.hasMatch())
+        return QStringLiteral("%1 cannot be empty").arg(n.captured(1));
+    return dbError;
+}
+
+// The single table a query reads, or "" for anything else (a join, a union, a sub-query).
+QString sourceTableOf(const QString& sql)
+{
+    static const QRegularExpression several(QStringLiteral("\\b(join|union)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (several.match(sql).hasMatch())
+        return QString();
+    static const QRegularExpression from(
+        QStringLiteral("\\bfrom\\s+(?:\"([^\"]+)\"|\\[([^\\]]+)\\]|([A-Za-z_][A-Za-z0-9_]*))\\s*(,)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = from.match(sql);
+    if (!m.hasMatch() || !m.captured(4).isEmpty())
+        return QString();
+    for (int i = 1; i <= 3; ++i)
+        if (!m.captured(i).isEmpty())
+            return m.captured(i);
+    return QString();
+}
+
+// A column default as the table states it: a number, a quoted text or NULL. Anything else
+// is an expression the database works out itself when the row is written.
+QVariant parseDefault(const QVariant& stated, bool numeric, bool integer)
+{
+    if (stated.isNull())
+        return QVariant();
+    QString s = stated.toString().trimmed();
+    while (s.startsWith(u'(') && s.endsWith(u')'))
+        s = s.mid(1, s.size() - 2).trimmed();
+    QString text;
+    bool quoted = false;
+    if (s.size() >= 2 && s.startsWith(u'\'') && s.endsWith(u'\'')) {
+        text = s.mid(1, s.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        quoted = true;
+    } else if (s.compare(QStringLiteral("null"), Qt::CaseInsensitive) == 0) {
+        return QVariant();
+    } else {
+        text = s;
+    }
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (numeric) {
+        if (!ok)
+            return QVariant();
+        return integer ? QVariant(qlonglong(d)) : QVariant(d);
+    }
+    if (!quoted && !ok)
+        return QVariant();
+    return text;
+}
+
+bool isNumericType(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    return t.contains(QStringLiteral("INT")) || t.contains(QStringLiteral("REAL")) ||
+           t.contains(QStringLiteral("FLOA")) || t.contains(QStringLiteral("DOUB")) ||
+           t.contains(QStringLiteral("NUM")) || t.contains(QStringLiteral("DEC"));
+}
+
+struct Criterion {
+    int field = -1;
+    QString text;        // the literal as written (unquoted)
+    bool quoted = false;
+    bool isNumber = false;
+    double number = 0;
+};
+
+}  // namespace
+
+// ===== Field =================================================================================
+
+bool Field::isValid() const { return m_rs && m_index >= 0 && m_index < m_rs->FieldCount(); }
+QString Field::Name() const { return isValid() ? m_rs->fieldInfo(m_index).name : QString(); }
+QVariant Field::Value() const { return m_rs ? m_rs->value(m_index) : QVariant(); }
+bool Field::setValue(const QVariant& value) const { return m_rs && m_rs->setValue(m_index, value); }
+int Field::DefinedSize() const { return isValid() ? m_rs->fieldInfo(m_index).definedSize : 0; }
+bool Field::isNumeric() const { return isValid() && m_rs->fieldInfo(m_index).numeric; }
+
+// ===== Recordset =============================================================================
+
+Recordset::Recordset(QObject* parent) : QObject(parent) {}
+
+bool Recordset::fail(const QString& text)
+{
+    m_error = text;
+    return false;
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QStringList Recordset::fieldNames() const
+{
+    QStringList names;
+    for (const FieldInfo& f : m_fields)
+        names << f.name;
+    return names;
+}
+
+bool Recordset::hasCurrent() const { return !m_onGap && m_pos >= 0 && m_pos < m_rows.size(); }
+
+bool Recordset::Eof() const { return m_rows.isEmpty() || (!m_onGap && m_pos >= m_rows.size()); }
+bool Recordset::Bof() const { return m_rows.isEmpty() || (!m_onGap && m_pos < 0); }
+
+int Recordset::currentRow() const { return hasCurrent() ? m_pos : -1; }
+
+int Recordset::displayRow() const
+{
+    if (m_rows.isEmpty())
+        return -1;
+    if (m_onGap)
+        return qMin(m_pos, int(m_rows.size()) - 1);
+    return currentRow();
+}
+
+int Recordset::AbsolutePosition() const
+{
+    if (m_rows.isEmpty() || m_onGap)
+        return adPosUnknown;
+    if (m_pos < 0)
+        return adPosBOF;
+    if (m_pos >= m_rows.size())
+        return adPosEOF;
+    return m_pos + 1;
+}
+
+QVariant Recordset::value(int field) const
+{
+    if (field < 0 || field >= m_fields.size() || !hasCurrent())
+        return QVariant();
+    if (m_editMode != adEditNone)
+        return m_edit.at(field);
+    return m_rows.at(m_pos).at(field);
+}
+
+QVariant Recordset::valueAt(int row, int field) const
+{
+    if (row < 0 || row >= m_rows.size() || field < 0 || field >= m_fields.size())
+        return QVariant();
+    if (m_editMode != adEditNone && row == m_pos && !m_onGap)
+        return m_edit.at(field);
+    return m_rows.at(row).at(field);
+}
+
+qint64 Recordset::bookmarkAt(int row) const
+{
+    return row >= 0 && row < m_keys.size() ? m_keys.at(row) : 0;
+}
+
+void Recordset::rebuildIndex() const
+{
+    m_index.clear();
+    m_index.reserve(m_keys.size());
+    for (int i = 0; i < m_keys.size(); ++i)
+        m_index.insert(m_keys.at(i), i);
+    m_indexDirty = false;
+}
+
+int Recordset::rowOfBookmark(qint64 bookmark) const
+{
+    if (bookmark == 0)
+        return -1;
+    if (m_indexDirty)
+        rebuildIndex();
+    return m_index.value(bookmark, -1);
+}
+
+qint64 Recordset::Bookmark() const { return hasCurrent() ? m_keys.at(m_pos) : 0; }
+
+void Recordset::setPosition(int pos, bool onGap)
+{
+    m_pos = pos;
+    m_onGap = onGap;
+    emit currentChanged(displayRow());
+}
+
+bool Recordset::setValue(int field, const QVariant& in)
+{
+    m_error.clear();
+    if (field < 0 || field >= m_fields.size())
+        return fail(QStringLiteral("There is no such column"));
+    if (!hasCurrent())
+        return fail(QStringLiteral("There is no current row"));
+    if (!isUpdatable())
+        return fail(QStringLiteral("The rows of this source cannot be changed"));
+    const FieldInfo& f = m_fields.at(field);
+    if (f.autoNumber)
+        return fail(QStringLiteral("%1 is numbered by the database").arg(f.name));
+    if (!f.writable)
+        return fail(QStringLiteral("%1 is not a column of %2").arg(f.name, m_table));
+
+    QVariant v;
+    if (in.isNull() || !in.isValid()) {
+        if (f.notNull)
+            return fail(QStringLiteral("%1 cannot be empty").arg(f.name));
+    } else if (f.numeric) {
+        double d = 0;
+        if (isNumberType(in)) {
+            d = in.toDouble();
+        } else {
+            const QString s = in.toString();
+            if (!vb::IsNumeric(s))
+                return fail(QStringLiteral("%1 takes a number, not \"%2\"").arg(f.name, s));
+            d = vb::Trim(s).toDouble();
+        }
+        if (!std::isfinite(d))
+            return fail(QStringLiteral("%1 takes a number, not \"%2\"").arg(f.name, in.toString()));
+        if (f.integer) {
+            if (d != std::floor(d) || std::fabs(d) > 9.0e15)
+                return fail(QStringLiteral("%1 takes a whole number, not %2").arg(f.name, in.toString()));
+            v = QVariant(qlonglong(d));
+        } else {
+            v = QVariant(d);
+        }
+    } else {
+        const QString s = in.toString();
+        if (f.definedSize > 0 && textLength(s) > f.definedSize)
+            return fail(QStringLiteral("%1 is longer than %2 characters").arg(f.name).arg(f.definedSize));
+        v = s;
+    }
+
+    if (m_editMode == adEditNone) {
+        m_edit = m_rows.at(m_pos);
+        m_changed = QList<bool>(m_fields.size(), false);
+        m_editMode = adEditInProgress;
+    }
+    m_edit[field] = v;
+    m_changed[field] = true;
+    emit rowChanged(m_pos);
+    return true;
+}
+
+void Recordset::afterFailedWrite()
+{
+    // Some failures (a full disk, an I/O error) make the database give up the whole open
+    // transaction; the rows changed earlier in it are then no longer what the file holds.
+    if (m_owner && m_owner->m_batch && m_db && !m_db->inTransaction())
+        m_owner->batchLost();
+}
+
+bool Recordset::writeEdit()
+{
+    const int row = m_pos;
+    QStringList sets;
+    QVariantList values;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_changed.at(i)) {
+            sets << jetsql::quoteName(m_fields.at(i).name) + QStringLiteral(" = ?");
+            values << m_edit.at(i);
+        }
+    }
+    const QVariant key = m_rows.at(row).at(m_keyField);
+    const QVariantList edited = m_edit;
+    m_editMode = adEditNone;
+    m_edit.clear();
+    m_changed.clear();
+    if (sets.isEmpty())
+        return true;
+    if (key.isNull()) {
+        emit rowChanged(row);
+        return fail(QStringLiteral("The row has no %1 to find it by in the file").arg(keyName()));
+    }
+    values << key;
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                            .arg(jetsql::quoteName(m_table), sets.join(QStringLiteral(", ")),
+                                 jetsql::quoteName(keyName()));
+    if (!m_db || !m_db->exec(sql, values)) {
+        const QString why = m_db ? readableError(m_db->lastError()) : QStringLiteral("No database is open");
+        emit rowChanged(row);
+        fail(why);
+        afterFailedWrite();
+        return false;
+    }
+    if (m_db->changes() == 0) {
+        emit rowChanged(row);
+        return fail(QStringLiteral("The row is no longer in the file"));
+    }
+    m_rows[row] = edited;
+    emit rowChanged(row);
+    return true;
+}
+
+void Recordset::dropNewRow()
+{
+    const int row = m_rows.size() - 1;
+    m_editMode = adEditNone;
+    m_edit.clear();
+    m_changed.clear();
+    emit rowAboutToBeRemoved(row);
+    m_rows.removeLast();
+    m_keys.removeLast();
+    m_indexDirty = true;
+    emit rowRemoved(row);
+}
+
+bool Recordset::writeNew()
+{
+    const int row = m_rows.size() - 1;
+    QStringList names, marks;
+    QVariantList values;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_changed.at(i) && m_fields.at(i).writable) {
+            names << jetsql::quoteName(m_fields.at(i).name);
+            marks << QStringLiteral("?");
+            values << m_edit.at(i);
+        }
+    }
+    const QVariantList edited = m_edit;
+    const QString sql = names.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(jetsql::quoteName(m_table))
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(jetsql::quoteName(m_table), names.join(QStringLiteral(", ")),
+                                       marks.join(QStringLiteral(", ")));
+    if (!m_db || !m_db->exec(sql, values)) {
+        const QString why = m_db ? readableError(m_db->lastError()) : QStringLiteral("No database is open");
+        dropNewRow();
+        setPosition(m_rows.size(), true);
+        fail(why);
+        afterFailedWrite();
+        return false;
+    }
+    const qint64 rowid = m_db->lastInsertId();
+    m_editMode = adEditNone;
+    m_edit.clear();
+    m_changed.clear();
+
+    // The file fills in what was not set (the defaults, the rid); the row is read back so
+    // that memory holds exactly what was stored.
+    QVariantList stored = edited;
+    QStringList readCols;
+    QList<int> readIdx;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).writable || m_fields.at(i).autoNumber) {
+            readCols << jetsql::quoteName(m_fields.at(i).name);
+            readIdx << i;
+        }
+    }
+    Database::Rows back;
+    if (m_db->query(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                        .arg(readCols.join(QStringLiteral(", ")), jetsql::quoteName(m_table)),
+                    {rowid}, &back) &&
+        back.rows.size() == 1) {
+        for (int j = 0; j < readIdx.size(); ++j)
+            stored[readIdx.at(j)] = back.rows.first().at(j);
+    } else {
+        stored[m_keyField] = rowid;
+    }
+    m_rows[row] = stored;
+    emit rowChanged(row);
+    return true;
+}
+
+bool Recordset::Update()
+{
+    m_error.clear();
+    if (m_editMode == adEditInProgress)
+        return writeEdit();
+    if (m_editMode == adEditAdd)
+        return writeNew();
+    return true;
+}
+
+bool Recordset::storePending()
+{
+    if (m_editMode == adEditNone)
+        return true;
+    const bool ok = Update();
+    if (!ok)
+        emit storeFailed(m_error);
+    return ok;
+}
+
+void Recordset::CancelUpdate()
+{
+    m_error.clear();
+    if (m_editMode == adEditInProgress) {
+        m_editMode = adEditNone;
+        m_edit.clear();
+        m_changed.clear();
+        emit rowChanged(m_pos);
+    } else if (m_editMode == adEditAdd) {
+        dropNewRow();
+        setPosition(m_posBeforeAdd, m_gapBeforeAdd);
+    }
+}
+
+bool Recordset::AddNew()
+{
+    m_error.clear();
+    if (!isUpdatable())
+        return fail(QStringLiteral("The rows of this source cannot be changed"));
+    const bool stored = storePending();
+    const QString storeError = m_error;
+    m_posBeforeAdd = m_pos;
+    m_gapBeforeAdd = m_onGap;
+    QVariantList row;
+    row.reserve(m_fields.size());
+    for (const FieldInfo& f : m_fields)
+        row << f.defaultValue;
+    const int at = m_rows.size();
+    emit rowAboutToBeInserted(at);
+    m_rows.append(row);
+    m_keys.append(m_nextNewKey--);
+    if (!m_indexDirty)
+        m_index.insert(m_keys.last(), at);
+    emit rowInserted(at);
+    m_edit = row;
+    m_changed = QList<bool>(m_fields.size(), false);
+    m_editMode = adEditAdd;
+    setPosition(at);
+    m_error = storeError;
+    return stored;
+}
+
+bool Recordset::Delete()
+{
+    m_error.clear();
+    if (m_editMode == adEditAdd) {
+        CancelUpdate();
+        return true;
+    }
+    if (!hasCurrent())
+        return fail(QStringLiteral("There is no current row"));
+    if (!isUpdatable())
+        return fail(QStringLiteral("The rows of this source cannot be changed"));
+    if (m_editMode == adEditInProgress) {
+        m_editMode = adEditNone;
+        m_edit.clear();
+        m_changed.clear();
+    }
+    const int row = m_pos;
+    const QVariant key = m_rows.at(row).at(m_keyField);
+    if (key.isNull())
+        return fail(QStringLiteral("The row has no %1 to find it by in the file").arg(keyName()));
+    if (!m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                        .arg(jetsql::quoteName(m_table), jetsql::quoteName(keyName())),
+                    {key})) {
+        fail(readableError(m_db->lastError()));
+        afterFailedWrite();
+        return false;
+    }
+    emit rowAboutToBeRemoved(row);
+    m_rows.removeAt(row);
+    m_keys.removeAt(row);
+    m_indexDirty = true;
+    emit rowRemoved(row);
+    setPosition(row, true);
+    return true;
+}
+
+bool Recordset::MoveFirst()
+{
+    m_error.clear();
+    bool ok = storePending();
+    if (m_rows.isEmpty())
+        return fail(QStringLiteral("There are no rows"));
+    setPosition(0);
+    return ok;
+}
+
+bool Recordset::MoveLast()
+{
+    m_error.clear();
+    bool ok = storePending();
+    if (m_rows.isEmpty())
+        return fail(QStringLiteral("There are no rows"));
+    setPosition(m_rows.size() - 1);
+    return ok;
+}
+
+bool Recordset::MoveNext()
+{
+    m_error.clear();
+    bool ok = storePending();
+    if (m_onGap) {
+        setPosition(qMin(m_pos, int(m_rows.size())));
+        return ok;
+    }
+    if (Eof())
+        return fail(QStringLiteral("The recordset is at its end"));
+    setPosition(m_pos + 1);
+    return ok;
+}
+
+bool Recordset::MovePrevious()
+{
+    m_error.clear();
+    bool ok = storePending();
+    if (m_onGap) {
+        setPosition(m_pos - 1);
+        return ok;
+    }
+    if (Bof())
+        return fail(QStringLiteral("The recordset is before its first row"));
+    setPosition(m_pos - 1);
+    return ok;
+}
+
+bool Recordset::setAbsolutePosition(int position)
+{
+    m_error.clear();
+    bool ok = storePending();
+    if (position < 1 || position > m_rows.size())
+        return fail(QStringLiteral("There is no row %1").arg(position));
+    setPosition(position - 1);
+    return ok;
+}
+
+bool Recordset::setBookmark(qint64 bookmark)
+{
+    m_error.clear();
+    bool ok = storePending();
+    const int row = rowOfBookmark(bookmark);
+    if (row < 0)
+        return fail(QStringLiteral("The bookmark names no row"));
+    setPosition(row);
+    return ok;
+}
+
+bool Recordset::Find(const QString& criteria, int skipRecords, int searchDirection)
+{
+    return Find(criteria, skipRecords, searchDirection, 0);
+}
+
+bool Recordset::Find(const QString& criteria, int skipRecords, int searchDirection, qint64 startBookmark)
+{
+    m_error.clear();
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?\\s*=\\s*(.*?)\\s*$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(criteria);
+    if (!m.hasMatch())
+        return fail(QStringLiteral("The search \"%1\" is not of the form column = value").arg(criteria));
+    Criterion c;
+    c.field = fieldIndex(m.captured(1));
+    if (c.field < 0)
+        return fail(QStringLiteral("The search \"%1\" names no column of the rows").arg(criteria));
+    const QString lit = m.captured(2);
+    if (lit.startsWith(u'\'')) {
+        int i = 1;
+        bool closed = false;
+        while (i < lit.size()) {
+            if (lit.at(i) == u'\'') {
+                if (i + 1 < lit.size() && lit.at(i + 1) == u'\'') {
+                    c.text += u'\'';
+                    i += 2;
+                    continue;
+                }
+                closed = true;
+                ++i;
+                break;
+            }
+            c.text += lit.at(i++);
+        }
+        if (!closed || !lit.mid(i).trimmed().isEmpty())
+            return fail(QStringLiteral("The text in the search \"%1\" is not closed properly").arg(criteria));
+        c.quoted = true;
+        bool ok = false;
+        c.number = c.text.trimmed().toDouble(&ok);
+        c.isNumber = ok && vb::IsNumeric(c.text);
+    } else if (vb::IsNumeric(lit)) {
+        c.text = lit;
+        c.isNumber = true;
+        c.number = vb::Trim(lit).toDouble();
+    } else {
+        return fail(QStringLiteral("The value in the search \"%1\" is neither a number nor a quoted text").arg(criteria));
+    }
+
+    storePending();
+    const QString storeError = m_error;
+
+    const int n = m_rows.size();
+    const int dir = searchDirection < 0 ? -1 : 1;
+    int start;
+    if (startBookmark != 0) {
+        start = rowOfBookmark(startBookmark);
+        if (start < 0)
+            return fail(QStringLiteral("The bookmark names no row"));
+    } else if (m_onGap) {
+        start = dir > 0 ? m_pos : m_pos - 1;
+    } else if (m_pos < 0) {
+        start = dir > 0 ? 0 : -1;
+    } else if (m_pos >= n) {
+        start = dir > 0 ? n : n - 1;
+    } else {
+        start = m_pos;
+    }
+
+    const FieldInfo& f = m_fields.at(c.field);
+    for (int i = start + skipRecords * dir; i >= 0 && i < n; i += dir) {
+        const QVariant& v = m_rows.at(i).at(c.field);
+        if (v.isNull())
+            continue;
+        bool match;
+        if (f.numeric || isNumberType(v))
+            match = c.isNumber && v.toDouble() == c.number;
+        else
+            match = v.toString().compare(c.text, Qt::CaseInsensitive) == 0;
+        if (match) {
+            setPosition(i);
+            m_error = storeError;
+            return true;
+        }
+    }
+    setPosition(dir > 0 ? n : -1);
+    m_error = storeError;
+    return false;
+}
+
+void Recordset::load(Database* db, Loaded&& data, qint64 keepBookmark)
+{
+    emit rowsAboutToBeReset();
+    m_db = db;
+    m_table = data.table;
+    m_fields = std::move(data.fields);
+    m_keyField = data.keyField;
+    m_rows = std::move(data.rows);
+    m_keys.clear();
+    m_keys.reserve(m_rows.size());
+    for (const QVariantList& r : std::as_const(m_rows)) {
+        const QVariant k = m_keyField >= 0 ? r.at(m_keyField) : QVariant();
+        m_keys << (k.isNull() ? m_nextNewKey-- : k.toLongLong());
+    }
+    m_indexDirty = true;
+    m_editMode = adEditNone;
+    m_edit.clear();
+    m_changed.clear();
+    m_error.clear();
+    int pos = 0;
+    if (keepBookmark != 0) {
+        const int row = rowOfBookmark(keepBookmark);
+        if (row >= 0)
+            pos = row;
+    }
+    m_pos = pos;
+    m_onGap = false;
+    emit rowsReset();
+    emit currentChanged(displayRow());
+}
+
+void Recordset::unload()
+{
+    emit rowsAboutToBeReset();
+    m_table.clear();
+    m_fields.clear();
+    m_keyField = -1;
+    m_rows.clear();
+    m_keys.clear();
+    m_index.clear();
+    m_indexDirty = true;
+    m_editMode = adEditNone;
+    m_edit.clear();
+    m_changed.clear();
+    m_pos = 0;
+    m_onGap = false;
+    emit rowsReset();
+    emit currentChanged(-1);
+}
+
+// ===== DataControl ===========================================================================
+
+DataControl::DataControl(QObject* parent) : QObject(parent)
+{
+    m_rs.m_owner = this;
+    m_rs.m_db = &m_db;
+    liveControls().append(this);
+}
+
+DataControl::~DataControl()
+{
+    liveControls().removeAll(this);
+    Close();
+}
+
+void DataControl::CloseAll()
+{
+    for (DataControl* dc : liveControls())
+        dc->Close();
+}
+
+bool DataControl::fail(const QString& text)
+{
+    m_error = text;
+    return false;
+}
+
+void DataControl::setCaption(const QString& caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    emit CaptionChanged(m_caption);
+}
+
+bool DataControl::Refresh()
+{
+    m_error.clear();
+    m_rs.storePending();
+
+    const QString path = Database::dataSource(m_connection);
+    if (path.trimmed().isEmpty()) {
+        Close();
+        return fail(QStringLiteral("No database is named in the connection string"));
+    }
+    // Inside a batch the connection is kept, or the batch would be lost; otherwise the file
+    // is opened afresh, so a file replaced on disk is read as it is now.
+    const bool keep = m_batch && m_db.isOpen() && folders::samePath(m_db.path(), path);
+    if (!keep) {
+        if (m_batch) {
+            m_db.rollback();
+            m_batch = false;
+            m_batchBroken = true;
+        }
+        m_db.close();
+        if (!m_db.open(path)) {
+            const QString why = m_db.lastError();
+            m_rs.unload();
+            return fail(why);
+        }
+    }
+    return reload(false);
+}
+
+bool DataControl::reload(bool keepPosition)
+{
+    const qint64 keep = keepPosition ? m_rs.Bookmark() : 0;
+    Database::Rows rows;
+    if (!m_db.query(m_source, {}, &rows)) {
+        const QString why = m_db.lastError();
+        m_rs.unload();
+        if (!m_batch)
+            m_db.close();
+        return fail(why);
+    }
+
+    ::Recordset::Loaded data;
+    data.table = sourceTableOf(m_source);
+    QHash<QString, FieldInfo> described;
+    if (!data.table.isEmpty()) {
+        Database::Rows info;
+        if (m_db.query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"),
+                       {data.table}, &info) &&
+            !info.rows.isEmpty()) {
+            const QString createText =
+                m_db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                            {data.table})
+                    .toString();
+            for (const QVariantList& r : std::as_const(info.rows)) {
+                FieldInfo f;
+                f.name = r.at(0).toString();
+                const QString type = r.at(1).toString();
+                f.numeric = isNumericType(type);
+                f.integer = type.toUpper().contains(QStringLiteral("INT"));
+                f.notNull = r.at(2).toLongLong() != 0;
+                f.autoNumber = r.at(4).toLongLong() == 1 && type.compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0;
+                f.writable = !f.autoNumber;
+                f.defaultValue = parseDefault(r.at(3), f.numeric, f.integer);
+                static const QRegularExpression sized(QStringLiteral("\\((\\d+)\\)"));
+                const QRegularExpressionMatch sm = sized.match(type);
+                if (!f.numeric && sm.hasMatch())
+                    f.definedSize = sm.captured(1).toInt();
+                const QRegularExpression lengthCheck(
+                    QStringLiteral("length\\s*\\(\\s*[\"\\[`]?%1[\"\\]`]?\\s*\\)\\s*<=\\s*(\\d+)")
+                        .arg(QRegularExpression::escape(f.name)),
+                    QRegularExpression::CaseInsensitiveOption);
+                const QRegularExpressionMatch lm = lengthCheck.match(createText);
+                if (lm.hasMatch())
+                    f.definedSize = lm.captured(1).toInt();
+                described.insert(f.name.toLower(), f);
+            }
+        } else {
+            data.table.clear();
+        }
+    }
+    for (int c = 0; c < rows.columns.size(); ++c) {
+        const QString name = rows.columns.at(c);
+        auto it = described.constFind(name.toLower());
+        FieldInfo f;
+        if (it != described.constEnd()) {
+            f = *it;
+        } else {
+            // An expression of the query: shown as it comes, never written.
+            f.name = name;
+            f.numeric = !rows.rows.isEmpty() && isNumberType(rows.rows.first().at(c));
+        }
+        // Rows are found in the file by rid only where the database numbers it, so that it
+        // names exactly one row.
+        if (f.name.compare(QStringLiteral("rid"), Qt::CaseInsensitive) == 0 && it != described.constEnd() &&
+            f.autoNumber)
+            data.keyField = c;
+        data.fields << f;
+    }
+    if (data.table.isEmpty())
+        data.keyField = -1;
+    data.rows = std::move(rows.rows);
+    m_rs.load(&m_db, std::move(data), keep);
+    return true;
+}
+
+void DataControl::Close()
+{
+    m_rs.storePending();
+    if (m_batch) {
+        m_db.rollback();
+        m_batch = false;
+        m_batchBroken = true;
+    }
+    m_rs.unload();
+    m_db.close();
+}
+
+void DataControl::batchLost()
+{
+    m_batch = false;
+    m_batchBroken = true;
+    m_db.rollback();
+    reload(true);
+}
+
+bool DataControl::BeginTrans()
+{
+    m_error.clear();
+    if (m_batch)
+        return fail(QStringLiteral("A batch is already open"));
+    if (!m_db.isOpen())
+        return fail(QStringLiteral("The data control holds no database"));
+    if (!m_rs.storePending())
+        return fail(m_rs.lastError());
+    if (!m_db.beginTransaction())
+        return fail(readableError(m_db.lastError()));
+    m_batch = true;
+    m_batchBroken = false;
+    return true;
+}
+
+bool DataControl::CommitTrans()
+{
+    m_error.clear();
+    if (!m_batch) {
+        if (m_batchBroken) {
+            m_batchBroken = false;
+            return fail(QStringLiteral("The batch was given up and the file left as it was"));
+        }
+        return fail(QStringLiteral("No batch is open"));
+    }
+    m_rs.storePending();
+    if (!m_batch) {
+        m_batchBroken = false;
+        return fail(QStringLiteral("The batch was given up and the file left as it was"));
+    }
+    if (!m_db.commit()) {
+        const QString why = readableError(m_db.lastError());
+        m_batch = false;
+        m_db.rollback();
+        reload(true);
+        return fail(why);
+    }
+    m_batch = false;
+    return true;
+}
+
+bool DataControl::RollbackTrans()
+{
+    m_error.clear();
+    if (!m_batch) {
+        const bool broken = m_batchBroken;
+        m_batchBroken = false;
+        if (broken)
+            return true;  // already rolled back when it was given up
+        return fail(QStringLiteral("No batch is open"));
+    }
+    m_rs.CancelUpdate();
+    m_batch = false;
+    const bool ok = m_db.rollback();
+    const QString why = m_db.lastError();
+    reload(true);
+    return ok ? true : fail(why);
+}
+
+bool DataControl::Batch(const std::function<bool()>& work)
+{
+    if (!BeginTrans())
+        return false;
+    const bool ok = work();
+    if (ok)
+        return CommitTrans();
+    const QString why = m_rs.lastError().isEmpty() ? QStringLiteral("The changes were abandoned") : m_rs.lastError();
+    RollbackTrans();
+    return fail(why);
+}

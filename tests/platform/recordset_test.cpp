@@ -1,0 +1,413 @@
+#include "platform/core/recordset.h"
+
+#include "platform/core/folders.h"
+#include "result_fixture.h"
+#include "support/temp_home.h"
+#include "workspace/rules/mainmodule.h"
+
+#include <QFile>
+
+#include <functional>
+
+using fixture::Student;
+
+namespace {
+
+class RecordsetTest : public HomeTest {
+protected:
+    void SetUp() override
+    {
+        path = home.file(QStringLiteral("Zararo/2024_2025/EDU1112024-2025.Rst"));
+        fixture::makeResult(path, {{1, "b/2", 40}, {3, "A/1", 30}, {2, "a/1", 20}, {4, "C/3", 50}});
+        fixture::bind(dc, path);
+    }
+    Recordset& rs() { return dc.Recordset(); }
+    QString number() { return rs().Fields(QStringLiteral("student_no")).toString(); }
+
+    QString path;
+    DataControl dc;
+};
+
+TEST_F(RecordsetTest, LoadsInNumberOrderWithoutRegardToCaseThenSerial)
+{
+    EXPECT_EQ(fixture::numbers(rs()), (QStringList{"a/1", "A/1", "b/2", "C/3"}));
+    EXPECT_EQ(rs().RecordCount(), 4);
+    EXPECT_EQ(rs().AbsolutePosition(), 1);
+    EXPECT_FALSE(rs().Bof());
+    EXPECT_FALSE(rs().Eof());
+    EXPECT_EQ(rs().Fields(QStringLiteral("SN")).toDouble(), 2);  // names without regard to case
+    EXPECT_EQ(rs().Bookmark(), 3);                               // a row's bookmark is its rid
+}
+
+TEST_F(RecordsetTest, MovesStopAtBothEnds)
+{
+    ASSERT_TRUE(rs().MoveLast());
+    EXPECT_EQ(rs().AbsolutePosition(), 4);
+    EXPECT_TRUE(rs().MoveNext());
+    EXPECT_TRUE(rs().Eof());
+    EXPECT_FALSE(rs().Bof());
+    EXPECT_EQ(rs().AbsolutePosition(), adPosEOF);
+    EXPECT_FALSE(rs().Fields(QStringLiteral("student_no")).Value().isValid());
+    EXPECT_FALSE(rs().MoveNext());
+    EXPECT_FALSE(rs().lastError().isEmpty());
+    EXPECT_TRUE(rs().MovePrevious());
+    EXPECT_EQ(number(), "C/3");
+
+    ASSERT_TRUE(rs().MoveFirst());
+    EXPECT_TRUE(rs().MovePrevious());
+    EXPECT_TRUE(rs().Bof());
+    EXPECT_EQ(rs().AbsolutePosition(), adPosBOF);
+    EXPECT_FALSE(rs().MovePrevious());
+    EXPECT_TRUE(rs().MoveNext());
+    EXPECT_EQ(number(), "a/1");
+}
+
+TEST_F(RecordsetTest, EmptyResultIsAtBothEnds)
+{
+    const QString empty = home.file(QStringLiteral("empty.Rst"));
+    fixture::makeResult(empty, {});
+    fixture::bind(dc, empty);
+    EXPECT_EQ(rs().RecordCount(), 0);
+    EXPECT_TRUE(rs().Eof());
+    EXPECT_TRUE(rs().Bof());
+    EXPECT_FALSE(rs().MoveFirst());
+    EXPECT_FALSE(rs().MoveLast());
+    EXPECT_FALSE(rs().Find(QStringLiteral("student_no = 'x'")));
+    EXPECT_EQ(rs().Bookmark(), 0);
+}
+
+TEST_F(RecordsetTest, AddNewAppendsARowWithTheTableDefaults)
+{
+    ASSERT_TRUE(rs().AddNew());
+    EXPECT_EQ(rs().RecordCount(), 5);
+    EXPECT_EQ(rs().AbsolutePosition(), 5);
+    EXPECT_EQ(rs().EditMode(), adEditAdd);
+    EXPECT_EQ(rs().Fields(QStringLiteral("student_no")).Value(), QVariant(QStringLiteral(" ")));
+    EXPECT_EQ(rs().Fields(QStringLiteral("grade")).Value(), QVariant(QStringLiteral(" ")));
+    EXPECT_EQ(rs().Fields(QStringLiteral("exam")).Value(), QVariant(0.0));
+    EXPECT_TRUE(rs().Fields(QStringLiteral("rid")).Value().isNull());
+    EXPECT_EQ(fixture::onDisk(path, "count(*)"), QStringList{"4"});  // nothing written yet
+
+    rs().Fields(QStringLiteral("sn")) = rs().RecordCount();
+    rs().Fields(QStringLiteral("student_no")) = QStringLiteral("ZZZ");
+    ASSERT_TRUE(rs().MoveLast());  // moving stores the new row
+    EXPECT_EQ(rs().EditMode(), adEditNone);
+    EXPECT_EQ(fixture::onDisk(path, "student_no").last(), "ZZZ");
+    EXPECT_EQ(fixture::onDisk(path, "sn").last(), "5");
+    EXPECT_EQ(fixture::onDisk(path, "remarks").last(), " ");
+    EXPECT_EQ(rs().Fields(QStringLiteral("rid")).Value().toLongLong(), 5);  // read back as stored
+    EXPECT_EQ(number(), "ZZZ");  // stays at the end until the next refresh
+}
+
+TEST_F(RecordsetTest, CancelUpdateDropsTheChangeOrTheNewRow)
+{
+    rs().MoveNext();
+    rs().Fields(QStringLiteral("exam")) = 99;
+    EXPECT_EQ(rs().Fields(QStringLiteral("exam")).toDouble(), 99);
+    rs().CancelUpdate();
+    EXPECT_EQ(rs().Fields(QStringLiteral("exam")).toDouble(), 30);
+
+    rs().AddNew();
+    rs().CancelUpdate();
+    EXPECT_EQ(rs().RecordCount(), 4);
+    EXPECT_EQ(number(), "A/1");
+    rs().MoveLast();
+    EXPECT_EQ(fixture::onDisk(path, "exam"), (QStringList{"40", "30", "20", "50"}));
+}
+
+// A change of the current row is stored before the recordset goes anywhere else.
+struct MoveCase {
+    const char* name;
+    std::function<void(DataControl&)> move;
+};
+
+class PendingChangeTest : public RecordsetTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(PendingChangeTest, IsStoredBeforeTheMove)
+{
+    rs().MoveNext();  // A/1, rid 2
+    rs().Fields(QStringLiteral("exam")) = 77;
+    EXPECT_EQ(fixture::onDisk(path, "exam")[1], "30");
+    GetParam().move(dc);
+    EXPECT_EQ(fixture::onDisk(path, "exam")[1], "77") << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, PendingChangeTest,
+    ::testing::Values(MoveCase{"MoveNext", [](DataControl& d) { d.Recordset().MoveNext(); }},
+                      MoveCase{"MovePrevious", [](DataControl& d) { d.Recordset().MovePrevious(); }},
+                      MoveCase{"MoveFirst", [](DataControl& d) { d.Recordset().MoveFirst(); }},
+                      MoveCase{"MoveLast", [](DataControl& d) { d.Recordset().MoveLast(); }},
+                      MoveCase{"AddNew", [](DataControl& d) { d.Recordset().AddNew(); }},
+                      MoveCase{"Find", [](DataControl& d) { d.Recordset().Find(QStringLiteral("sn = 4")); }},
+                      MoveCase{"Bookmark", [](DataControl& d) { d.Recordset().setBookmark(4); }},
+                      MoveCase{"Refresh", [](DataControl& d) { d.Refresh(); }},
+                      MoveCase{"Close", [](DataControl& d) { d.Close(); }}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RecordsetTest, FindSearchesForwardFromTheCurrentRow)
+{
+    fixture::makeResult(home.file(QStringLiteral("f.Rst")),
+                        {{1, "X1"}, {2, "O'Neil"}, {3, "x1"}, {4, "Y"}, {5, "12"}});
+    fixture::bind(dc, home.file(QStringLiteral("f.Rst")), QStringLiteral("select * from Result_data order by sn"));
+
+    EXPECT_TRUE(rs().Find(QStringLiteral("student_no = 'x1'")));  // the current row counts
+    EXPECT_EQ(rs().AbsolutePosition(), 1);
+    EXPECT_TRUE(rs().Find(QStringLiteral("student_no='X1'"), 1));  // skipping it finds the next
+    EXPECT_EQ(rs().AbsolutePosition(), 3);
+    EXPECT_FALSE(rs().Find(QStringLiteral("student_no = 'Y'"), 0, adSearchBackward));
+    EXPECT_TRUE(rs().Bof());
+
+    rs().MoveLast();
+    EXPECT_FALSE(rs().Find(QStringLiteral("student_no = 'O''Neil'")));  // behind the start
+    EXPECT_TRUE(rs().Eof());
+    EXPECT_TRUE(rs().lastError().isEmpty());
+    rs().MoveFirst();
+    EXPECT_TRUE(rs().Find(QStringLiteral("student_no = 'O''Neil'")));
+    EXPECT_EQ(number(), "O'Neil");
+    EXPECT_TRUE(rs().Find(QStringLiteral("sn = 5")));
+    EXPECT_EQ(number(), "12");
+
+    // An apostrophe that is not doubled cannot end the text early and match something else.
+    rs().MoveFirst();
+    EXPECT_FALSE(rs().Find(QStringLiteral("student_no = 'x' or 'a'='a'")));
+    EXPECT_FALSE(rs().lastError().isEmpty());
+    EXPECT_EQ(rs().AbsolutePosition(), 1);  // a criterion that cannot be read moves nothing
+    EXPECT_FALSE(rs().Find(QStringLiteral("nosuch = 1")));
+    EXPECT_FALSE(rs().lastError().isEmpty());
+}
+
+TEST_F(RecordsetTest, BookmarkFindsTheRowAgainAcrossARefresh)
+{
+    rs().MoveLast();
+    const qint64 mark = rs().Bookmark();
+    rs().MoveFirst();
+    ASSERT_TRUE(rs().setBookmark(mark));
+    EXPECT_EQ(number(), "C/3");
+    ASSERT_TRUE(dc.Refresh());
+    EXPECT_EQ(rs().AbsolutePosition(), 1);
+    ASSERT_TRUE(rs().setBookmark(mark));
+    EXPECT_EQ(number(), "C/3");
+    EXPECT_FALSE(rs().setBookmark(12345));
+    EXPECT_EQ(number(), "C/3");
+}
+
+struct DeleteCase {
+    int position;       // 1-based row deleted
+    bool forward;       // then MoveNext, else MovePrevious
+    const char* landsOn;  // "" for the end it reaches
+};
+
+class DeleteTest : public RecordsetTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteTest, RemovesTheRowAndMovesFromItsGap)
+{
+    const DeleteCase c = GetParam();
+    ASSERT_TRUE(rs().setAbsolutePosition(c.position));
+    const QString gone = number();
+    ASSERT_TRUE(rs().Delete());
+    EXPECT_EQ(rs().RecordCount(), 3);
+    EXPECT_FALSE(fixture::onDisk(path, "student_no").contains(gone));
+    EXPECT_FALSE(fixture::numbers(rs()).contains(gone));
+    EXPECT_FALSE(rs().Eof());
+    EXPECT_FALSE(rs().Bof());
+    c.forward ? rs().MoveNext() : rs().MovePrevious();
+    if (*c.landsOn)
+        EXPECT_EQ(number(), c.landsOn);
+    else
+        EXPECT_TRUE(c.forward ? rs().Eof() : rs().Bof());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DeleteTest,
+                         ::testing::Values(DeleteCase{2, true, "b/2"}, DeleteCase{2, false, "a/1"},
+                                           DeleteCase{4, false, "b/2"}, DeleteCase{4, true, ""},
+                                           DeleteCase{1, false, ""}, DeleteCase{1, true, "A/1"}));
+
+TEST_F(RecordsetTest, DeletingBackwardFromTheEndVisitsEveryRow)
+{
+    // The walk that clears trailing rows: delete, step back, until the first row is gone.
+    rs().MoveLast();
+    int deleted = 0;
+    while (!rs().Bof() && !rs().Eof()) {
+        ASSERT_TRUE(rs().Delete());
+        ++deleted;
+        rs().MovePrevious();
+    }
+    EXPECT_EQ(deleted, 4);
+    EXPECT_EQ(fixture::onDisk(path, "count(*)"), QStringList{"0"});
+}
+
+struct RefusedValue {
+    const char* field;
+    QVariant value;
+    const char* error;
+};
+
+class RefusedValueTest : public RecordsetTest, public ::testing::WithParamInterface<RefusedValue> {};
+
+TEST_P(RefusedValueTest, LeavesTheRowAsStored)
+{
+    const RefusedValue c = GetParam();
+    const QVariant before = rs().Fields(QString::fromUtf8(c.field)).Value();
+    EXPECT_FALSE(rs().Fields(QString::fromUtf8(c.field)).setValue(c.value));
+    EXPECT_TRUE(rs().lastError().contains(QString::fromUtf8(c.error))) << rs().lastError().toStdString();
+    EXPECT_EQ(rs().Fields(QString::fromUtf8(c.field)).Value(), before);
+    EXPECT_EQ(rs().EditMode(), adEditNone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RefusedValueTest,
+    ::testing::Values(RefusedValue{"student_no", QStringLiteral("1234567890123456789"),
+                                   "student_no is longer than 18 characters"},
+                      RefusedValue{"grade", QStringLiteral("B+X"), "grade is longer than 2 characters"},
+                      RefusedValue{"exam", QStringLiteral("abc"), "exam takes a number"},
+                      RefusedValue{"exam", QStringLiteral(""), "exam takes a number"},
+                      RefusedValue{"exam", QVariant(), "exam cannot be empty"},
+                      RefusedValue{"rid", 9, "numbered by the database"},
+                      RefusedValue{"nosuch", 1, "no such column"}));
+
+TEST_F(RecordsetTest, NumbersGivenAsTextAreStoredAsNumbers)
+{
+    ASSERT_TRUE(rs().Fields(QStringLiteral("exam")).setValue(QStringLiteral(" 12.5 ")));
+    ASSERT_TRUE(rs().Fields(QStringLiteral("student_no")).setValue(QStringLiteral("123456789012345678")));
+    ASSERT_TRUE(rs().Update());
+    EXPECT_EQ(rs().Fields(QStringLiteral("exam")).Value(), QVariant(12.5));
+    EXPECT_EQ(fixture::onDisk(path, "typeof(exam)")[2], "real");
+    EXPECT_EQ(fixture::onDisk(path, "student_no")[2], "123456789012345678");
+}
+
+class RefusingFileTest : public RecordsetTest {
+protected:
+    void SetUp() override
+    {
+        RecordsetTest::SetUp();
+        // The file itself refuses certain writes, as a damaged or locked file would.
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.exec(QStringLiteral("create trigger no_666 before update on Result_data when new.exam = 666 "
+                                           "begin select raise(abort, 'refused by the file'); end")));
+        ASSERT_TRUE(db.exec(QStringLiteral("create trigger no_new before insert on Result_data when new.student_no = 'NO' "
+                                           "begin select raise(abort, 'refused by the file'); end")));
+    }
+};
+
+TEST_F(RefusingFileTest, AFailedStoreLeavesTheRowAsTheFileHoldsIt)
+{
+    int failed = 0;
+    QObject::connect(&rs(), &Recordset::storeFailed, [&] { ++failed; });
+    rs().Fields(QStringLiteral("exam")) = 666;
+    EXPECT_FALSE(rs().Update());
+    EXPECT_TRUE(rs().lastError().contains(QStringLiteral("refused by the file")));
+    EXPECT_EQ(rs().Fields(QStringLiteral("exam")).toDouble(), 20);
+    EXPECT_EQ(failed, 0);  // an explicit Update answers for itself
+
+    rs().Fields(QStringLiteral("exam")) = 666;
+    EXPECT_FALSE(rs().MoveNext());  // the move happens; the store on the way did not
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(number(), "A/1");
+    rs().MovePrevious();
+    EXPECT_EQ(rs().Fields(QStringLiteral("exam")).toDouble(), 20);
+    EXPECT_EQ(fixture::onDisk(path, "exam")[2], "20");
+}
+
+TEST_F(RefusingFileTest, ARefusedNewRowIsNotKept)
+{
+    rs().AddNew();
+    rs().Fields(QStringLiteral("student_no")) = QStringLiteral("NO");
+    EXPECT_FALSE(rs().Update());
+    EXPECT_EQ(rs().RecordCount(), 4);
+    EXPECT_EQ(fixture::onDisk(path, "count(*)"), QStringList{"4"});
+    rs().MoveLast();
+    EXPECT_EQ(number(), "C/3");
+}
+
+TEST_F(RefusingFileTest, BatchRollsTheFileBackAndReloadsTheRows)
+{
+    // Every row rewritten; the third is refused, so none of them may stay.
+    const bool ok = dc.Batch([&] {
+        for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
+            rs().Fields(QStringLiteral("exam")) = rs().AbsolutePosition() == 3 ? 666 : 1;
+            if (!rs().Update())
+                return false;
+        }
+        return true;
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(dc.lastError().contains(QStringLiteral("refused by the file")));
+    EXPECT_FALSE(dc.inTransaction());
+    EXPECT_EQ(fixture::onDisk(path, "exam"), (QStringList{"40", "30", "20", "50"}));
+    QStringList inMemory;
+    for (int i = 0; i < rs().RecordCount(); ++i)
+        inMemory << rs().valueAt(i, rs().fieldIndex(QStringLiteral("exam"))).toString();
+    EXPECT_EQ(inMemory, (QStringList{"20", "30", "40", "50"}));
+    EXPECT_EQ(number(), "b/2");  // the row that was current is current again
+}
+
+TEST_F(RecordsetTest, BatchCommitsEveryChangeAtOnce)
+{
+    ASSERT_TRUE(dc.BeginTrans());
+    for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext())
+        rs().Fields(QStringLiteral("exam")) = 5;
+    // Another connection still sees the file as it was until the batch is committed.
+    EXPECT_EQ(fixture::onDisk(path, "exam"), (QStringList{"40", "30", "20", "50"}));
+    ASSERT_TRUE(dc.Refresh());  // a reload inside the batch keeps it
+    EXPECT_TRUE(dc.inTransaction());
+    ASSERT_TRUE(dc.CommitTrans()) << dc.lastError().toStdString();
+    EXPECT_EQ(fixture::onDisk(path, "exam"), (QStringList{"5", "5", "5", "5"}));
+    EXPECT_FALSE(dc.CommitTrans());
+}
+
+TEST_F(RecordsetTest, BindingToTheScratchDatabaseReleasesTheFile)
+{
+    ASSERT_TRUE(fixture::processHolds(path));
+    rs().Fields(QStringLiteral("exam")) = 88;
+
+    QDir().mkpath(folders::settingsDir());
+    Create_Unlock_DB();
+    fixture::bind(dc, folders::settingsFile(QStringLiteral("Unlock_DB.Dll")), QStringLiteral("select * from Result_ID"));
+    EXPECT_EQ(rs().RecordCount(), 0);
+    EXPECT_FALSE(fixture::processHolds(path));
+    EXPECT_TRUE(fixture::processHolds(folders::settingsFile(QStringLiteral("Unlock_DB.Dll"))));
+    EXPECT_EQ(fixture::onDisk(path, "exam")[2], "88");  // the change was stored on the way
+
+    const QString moved = path + QStringLiteral(".moved");
+    ASSERT_TRUE(QFile::rename(path, moved));
+    ASSERT_TRUE(QFile::remove(moved));
+
+    dc.Close();
+    EXPECT_FALSE(fixture::processHolds(folders::settingsFile(QStringLiteral("Unlock_DB.Dll"))));
+    EXPECT_TRUE(dc.path().isEmpty());
+}
+
+TEST_F(RecordsetTest, ASourceThatIsNotAResultIsNeitherKeptOpenNorWritten)
+{
+    const QString text = home.file(QStringLiteral("notes.Rst"));
+    writeFile(text, "just some text, not a database at all\n");
+    dc.setConnectionString(Connection_String(text));
+    EXPECT_FALSE(dc.Refresh());
+    EXPECT_FALSE(dc.lastError().isEmpty());
+    EXPECT_EQ(rs().RecordCount(), 0);
+    EXPECT_FALSE(fixture::processHolds(text));
+    EXPECT_FALSE(fixture::processHolds(path));
+    EXPECT_EQ(readFile(text), QByteArray("just some text, not a database at all\n"));
+
+    dc.setConnectionString(Connection_String(path));
+    dc.setRecordSource(QStringLiteral("select * from NoSuchTable"));
+    EXPECT_FALSE(dc.Refresh());
+    EXPECT_FALSE(fixture::processHolds(path));
+}
+
+TEST_F(RecordsetTest, RowsWithoutARidCannotBeChanged)
+{
+    fixture::bind(dc, path, QStringLiteral("select student_no, exam from Result_data order by sn"));
+    EXPECT_FALSE(rs().isUpdatable());
+    EXPECT_FALSE(rs().Fields(QStringLiteral("exam")).setValue(1));
+    EXPECT_FALSE(rs().AddNew());
+    EXPECT_FALSE(rs().Delete());
+    EXPECT_EQ(fixture::onDisk(path, "count(*)"), QStringList{"4"});
+
+    fixture::bind(dc, path, QStringLiteral("select * from Result_ID"));
+    EXPECT_FALSE(rs().isUpdatable());
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#pragma once
+// Small result-like databases for the data control and grid tests: the student table as the
+// result files create it, with the rows a test gives.
+
+#include "platform/core/database.h"
+#include "platform/core/recordset.h"
+#include "workspace/rules/mainmodule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace fixture {
+
+inline QString resultDataTable()
+{
+    return QStringLiteral(
+        "create table Result_data (sn       number not null default 0,"
+        "student_no varchar(18) not null default ' ',"
+        "ca1     number not null default 0,"
+        "ca2     number not null default 0,"
+        "ca3     number not null default 0,"
+        "ca      number not null default 0,"
+        "exam    number not null default 0,"
+        "total   number not null default 0,"
+        "grade   varchar(2) not null default ' ',"
+        "GP      number not null default 0,"
+        "remarks varchar(30) not null default ' ',"
+        "rid     identity)");
+}
+
+inline const QString& allRows()
+{
+    static const QString sql = QStringLiteral("select * from Result_data order by student_no,sn");
+    return sql;
+}
+
+struct Student {
+    double sn;
+    const char* number;
+    double exam = 0;
+};
+
+// A result file at path with the students in the order given (rid 1, 2, 3 ... in that order).
+inline void makeResult(const QString& path, std::initializer_list<Student> students)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString error;
+    ASSERT_TRUE(Database::create(path, &error)) << error.toStdString();
+    Database db;
+    ASSERT_TRUE(db.open(path)) << db.lastError().toStdString();
+    ASSERT_TRUE(db.exec(QStringLiteral("create table Result_ID (sn number, item varchar(20), valu varchar(70))")))
+        << db.lastError().toStdString();
+    ASSERT_TRUE(db.exec(resultDataTable())) << db.lastError().toStdString();
+    for (const Student& s : students)
+        ASSERT_TRUE(db.exec(QStringLiteral("insert into Result_data (sn, student_no, exam, total) values (?, ?, ?, ?)"),
+                            {s.sn, QString::fromUtf8(s.number), s.exam, s.exam}))
+            << db.lastError().toStdString();
+}
+
+// One column of every row as the file holds it, by rid.
+inline QStringList onDisk(const QString& path, const QString& column)
+{
+    Database db;
+    if (!db.open(path))
+        return {QStringLiteral("<cannot open>")};
+    Database::Rows rows;
+    if (!db.query(QStringLiteral("select %1 from Result_data order by rid").arg(column), {}, &rows))
+        return {db.lastError()};
+    QStringList out;
+    for (const QVariantList& r : std::as_const(rows.rows))
+        out << r.first().toString();
+    return out;
+}
+
+// The student numbers of the recordset in its order.
+inline QStringList numbers(Recordset& rs)
+{
+    QStringList out;
+    for (int i = 0; i < rs.RecordCount(); ++i)
+        out << rs.valueAt(i, rs.fieldIndex(QStringLiteral("student_no"))).toString();
+    return out;
+}
+
+inline void bind(DataControl& dc, const QString& path, const QString& source = allRows())
+{
+    dc.setConnectionString(Connection_String(path));
+    dc.setRecordSource(source);
+    ASSERT_TRUE(dc.Refresh()) << dc.lastError().toStdString();
+}
+
+// True while this process holds a descriptor open on the file.
+inline bool processHolds(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath().isEmpty() ? QFileInfo(path).absoluteFilePath()
+                                                                          : QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)) {
+        const QString link = QFile::symLinkTarget(fds.filePath(fd));
+        if (link == target || link == target + QStringLiteral(" (deleted)"))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace fixture
