@@ -7,7 +7,11 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSaveFile>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace sheets {
 
@@ -74,18 +78,25 @@ SheetRenderer::SheetRenderer(SheetLayout layout, std::shared_ptr<const RowSource
     if (!m_rows)
         m_rows = std::make_shared<RowTable>();
     m_pages = paginate(m_layout, m_rows->rowCount());
+    std::vector<SheetFont> distinct;
     for (const SheetSection& s : m_layout.sections) {
         auto& cols = m_columns.emplace_back();
-        auto& fonts = m_fonts.emplace_back();
-        auto& metrics = m_metrics.emplace_back();
+        auto& fontSlots = m_fontSlots.emplace_back();
         for (const SheetControl& c : s.controls) {
             cols.push_back(c.kind == ControlKind::TextBox ? m_rows->columnIndex(c.dataField) : -1);
-            const bool text = c.kind == ControlKind::Label || c.kind == ControlKind::TextBox;
-            fonts.push_back(text ? makeFont(c.font) : QFont());
-            metrics.push_back(text ? std::optional<QFontMetricsF>(QFontMetricsF(fonts.back()))
-                                   : std::nullopt);
+            int slot = -1;
+            if (c.kind == ControlKind::Label || c.kind == ControlKind::TextBox) {
+                const auto it = std::find(distinct.begin(), distinct.end(), c.font);
+                slot = int(it - distinct.begin());
+                if (it == distinct.end()) {
+                    distinct.push_back(c.font);
+                    m_fonts.push_back(makeFont(c.font));
+                }
+            }
+            fontSlots.push_back(slot);
         }
     }
+    m_shaped.resize(m_fonts.size());
 }
 
 QStringList SheetRenderer::unboundFields() const
@@ -134,70 +145,124 @@ void SheetRenderer::walk(int index, const std::function<void(const Item&)>& visi
     }
 }
 
-void SheetRenderer::paintItem(QPainter& painter, const Item& item) const
+const SheetRenderer::ShapedText& SheetRenderer::shaped(int fontSlot, const QString& text) const
+{
+    auto& cache = m_shaped[fontSlot];
+    if (auto it = cache.constFind(text); it != cache.constEnd())
+        return *it;
+    if (cache.size() > 20000)  // a sheet of unique texts: keep the memory bounded
+        cache.clear();
+    QTextLayout layout(text, m_fonts[fontSlot]);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    ShapedText out;
+    if (line.isValid()) {
+        out.runs = line.glyphRuns();
+        out.advance = line.naturalTextWidth();
+        // The glyphs' own outlines, not the line box: most texts then prove to lie inside
+        // their boxes and need no clipping.
+        for (const QGlyphRun& run : out.runs) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+                const QRectF glyph = font.boundingRect(glyphs[i]);
+                if (!glyph.isEmpty())
+                    out.ink |= glyph.translated(positions[i]);
+            }
+            if (run.underline() || run.overline() || run.strikeOut())
+                out.ink |= run.boundingRect();
+        }
+    }
+    return *cache.insert(text, std::move(out));
+}
+
+void SheetRenderer::paintText(QPainter& painter, const Item& item) const
 {
     const SheetControl& c = *item.control;
     const QRectF& box = item.box;
-    switch (c.kind) {
-    case ControlKind::Line: {
+    if (c.backColor)
+        painter.fillRect(box, *c.backColor);
+    if (item.text.isEmpty())
+        return;
+    const int slot = m_fontSlots[item.section][item.controlIndex];
+    const ShapedText& t = shaped(slot, item.text);
+    double x = box.left();
+    if (c.align == Align::Right)
+        x = box.right() - t.advance;
+    else if (c.align == Align::Center)
+        x = box.left() + (box.width() - t.advance) / 2;
+    // The line hangs from the top of its box, as the designer shows it.
+    const QPointF origin(x, box.top());
+    painter.setPen(c.foreColor);
+    // Most texts lie inside their boxes; only those whose ink passes an edge are clipped.
+    const bool clip = !box.contains(t.ink.translated(origin));
+    if (clip) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    for (const QGlyphRun& run : t.runs)
+        painter.drawGlyphRun(origin, run);
+    if (clip)
+        painter.restore();
+}
+
+void SheetRenderer::paintOther(QPainter& painter, const Item& item) const
+{
+    const SheetControl& c = *item.control;
+    const QRectF& box = item.box;
+    if (c.kind == ControlKind::Line) {
         QPen pen(c.foreColor, kLinePenTwips);
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         painter.drawLine(box.topLeft(), box.topLeft() + QPointF(c.width, c.height));
         return;
     }
-    case ControlKind::Image: {
-        if (c.backColor)
-            painter.fillRect(box, *c.backColor);
-        if (c.picture.isEmpty()) {
-            painter.fillRect(box, Qt::black);
-            return;
-        }
-        const QImage picture = layoutPicture(c.picture);
-        if (picture.isNull())
-            return;
-        // The picture keeps its proportions, centred in its box.
-        QSizeF fitted = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
-        QRectF target(QPointF(), fitted);
-        target.moveCenter(box.center());
-        painter.drawImage(target, picture);
-        return;
-    }
-    case ControlKind::Label:
-    case ControlKind::TextBox:
-        break;
-    }
-
     if (c.backColor)
         painter.fillRect(box, *c.backColor);
-    if (item.text.isEmpty())
+    const QImage picture = layoutPicture(c.picture);
+    if (picture.isNull())
         return;
-    const QFontMetricsF& fm = *m_metrics[item.section][item.controlIndex];
-    const double advance = fm.horizontalAdvance(item.text);
-    double x = box.left();
-    if (c.align == Align::Right)
-        x = box.right() - advance;
-    else if (c.align == Align::Center)
-        x = box.left() + (box.width() - advance) / 2;
-    // The text hangs from the top of its box, as the designer shows it.
-    const QPointF baseline(x, box.top() + fm.ascent());
-    const bool fits = x >= box.left() && x + advance <= box.right() &&
-                      fm.ascent() + fm.descent() <= box.height();
-    painter.setFont(m_fonts[item.section][item.controlIndex]);
-    painter.setPen(c.foreColor);
-    if (fits) {
-        painter.drawText(baseline, item.text);
-        return;
-    }
-    painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
-    painter.drawText(baseline, item.text);
-    painter.restore();
+    // The picture keeps its proportions, centred in its box.
+    const QSizeF fitted = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), fitted);
+    target.moveCenter(box.center());
+    painter.drawImage(target, picture);
 }
 
 void SheetRenderer::paintPage(QPainter& painter, int index) const
 {
-    walk(index, [&](const Item& item) { paintItem(painter, item); });
+    // Runs of bars (the rules) go out as one path: far less for a PDF to hold and for a
+    // printer to take, with the painting order kept.
+    std::vector<QRectF> bars;
+    auto flushBars = [&] {
+        if (bars.empty())
+            return;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRects(bars.data(), int(bars.size()));
+        painter.setBrush(Qt::NoBrush);
+        bars.clear();
+    };
+    walk(index, [&](const Item& item) {
+        const SheetControl& c = *item.control;
+        if (c.kind == ControlKind::Image && c.picture.isEmpty() && !c.backColor) {
+            bars.push_back(item.box);
+            return;
+        }
+        flushBars();
+        if (c.kind == ControlKind::Label || c.kind == ControlKind::TextBox)
+            paintText(painter, item);
+        else
+            paintOther(painter, item);
+    });
+    flushBars();
 }
 
 void SheetRenderer::paintPage(QPainter& painter, int index, const QRectF& target) const

@@ -12,7 +12,8 @@
 #include "reports/engine/sheetlayout.h"
 
 #include <QFont>
-#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -86,15 +87,29 @@ private:
         QRectF box;
         QString text;  // labels and text boxes
     };
+    // A text laid out once in one font: its glyphs from the top-left of its line, how far
+    // it advances and where its ink lies.
+    struct ShapedText {
+        QList<QGlyphRun> runs;
+        double advance = 0;
+        QRectF ink;
+    };
     void walk(int index, const std::function<void(const Item&)>& visit) const;
-    void paintItem(QPainter& painter, const Item& item) const;
+    void paintText(QPainter& painter, const Item& item) const;
+    void paintOther(QPainter& painter, const Item& item) const;
+    const ShapedText& shaped(int fontSlot, const QString& text) const;
 
     SheetLayout m_layout;
     std::shared_ptr<const RowSource> m_rows;
     SheetPages m_pages;
-    std::vector<std::vector<int>> m_columns;  // per section, per control: the row column or -1
-    std::vector<std::vector<QFont>> m_fonts;
-    std::vector<std::vector<std::optional<QFontMetricsF>>> m_metrics;
+    // Per section, per control: the row column of a text box (-1 otherwise) and the slot of
+    // its font in m_fonts (-1 for controls without text).
+    std::vector<std::vector<int>> m_columns;
+    std::vector<std::vector<int>> m_fontSlots;
+    std::vector<QFont> m_fonts;
+    // Sheets repeat the same few texts (grades, remarks, scores) on every row, so each is
+    // laid out once per font.
+    mutable std::vector<QHash<QString, ShapedText>> m_shaped;
 };
 
 }  // namespace sheets
