@@ -186,6 +186,12 @@ TEST(LabelPainting, StaysOnOneLineInsideItsBox)
     const QImage cut = paintHeader({low});
     EXPECT_GT(inkIn(cut, px(2000, 500, 4000, 100)), 0);
     EXPECT_EQ(inkIn(cut, px(2000, 610, 4000, 300)), 0);
+
+    // A 12-point text box is 240 twips high, less than the line: descenders are cut there.
+    SheetControl deep = label(QStringLiteral("Deep"), 2000, 500, 4000, 240, QStringLiteral("gypq"));
+    const QImage descenders = paintHeader({deep});
+    EXPECT_GT(inkIn(descenders, px(2000, 500, 4000, 240)), 0);
+    EXPECT_EQ(inkIn(descenders, px(2000, 750, 4000, 300)), 0);
 }
 
 TEST(LabelPainting, FollowsItsAlignment)
