@@ -221,7 +221,11 @@ TEST_P(DeleteTest, RemovesTheRowAndMovesFromItsGap)
 INSTANTIATE_TEST_SUITE_P(Rows, DeleteTest,
                          ::testing::Values(DeleteCase{2, true, "b/2"}, DeleteCase{2, false, "a/1"},
                                            DeleteCase{4, false, "b/2"}, DeleteCase{4, true, ""},
-                                           DeleteCase{1, false, ""}, DeleteCase{1, true, "A/1"}));
+                                           DeleteCase{1, false, ""}, DeleteCase{1, true, "A/1"}),
+                         [](const ::testing::TestParamInfo<DeleteCase>& info) {
+                             return "Row" + std::to_string(info.param.position) +
+                                    (info.param.forward ? "ThenNext" : "ThenPrevious");
+                         });
 
 TEST_F(RecordsetTest, DeletingBackwardFromTheEndVisitsEveryRow)
 {
@@ -264,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedValue{"exam", QStringLiteral(""), "exam takes a number"},
                       RefusedValue{"exam", QVariant(), "exam cannot be empty"},
                       RefusedValue{"rid", 9, "numbered by the database"},
-                      RefusedValue{"nosuch", 1, "no such column"}));
+                      RefusedValue{"nosuch", 1, "no such column"}),
+    [](const ::testing::TestParamInfo<RefusedValue>& info) { return std::to_string(info.index) + "_" + info.param.field; });
 
 TEST_F(RecordsetTest, NumbersGivenAsTextAreStoredAsNumbers)
 {

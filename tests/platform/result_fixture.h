@@ -1,9 +1,10 @@
 #pragma once
-// Small result-like databases for the data control and grid tests: the student table as the
-// result files create it, with the rows a test gives.
+// Small result-like databases for the data control and grid tests: the tables as the result
+// files create them, with the student rows a test gives and no header rows.
 
 #include "platform/core/database.h"
 #include "platform/core/recordset.h"
+#include "workspace/resultfile/resultfile.h"
 #include "workspace/rules/mainmodule.h"
 
 #include <QDir>
@@ -17,23 +18,6 @@
 #include <initializer_list>
 
 namespace fixture {
-
-inline QString resultDataTable()
-{
-    return QStringLiteral(
-        "create table Result_data (sn       number not null default 0,"
-        "student_no varchar(18) not null default ' ',"
-        "ca1     number not null default 0,"
-        "ca2     number not null default 0,"
-        "ca3     number not null default 0,"
-        "ca      number not null default 0,"
-        "exam    number not null default 0,"
-        "total   number not null default 0,"
-        "grade   varchar(2) not null default ' ',"
-        "GP      number not null default 0,"
-        "remarks varchar(30) not null default ' ',"
-        "rid     identity)");
-}
 
 inline const QString& allRows()
 {
@@ -55,9 +39,8 @@ inline void makeResult(const QString& path, std::initializer_list<Student> stude
     ASSERT_TRUE(Database::create(path, &error)) << error.toStdString();
     Database db;
     ASSERT_TRUE(db.open(path)) << db.lastError().toStdString();
-    ASSERT_TRUE(db.exec(QStringLiteral("create table Result_ID (sn number, item varchar(20), valu varchar(70))")))
-        << db.lastError().toStdString();
-    ASSERT_TRUE(db.exec(resultDataTable())) << db.lastError().toStdString();
+    ASSERT_TRUE(db.exec(Result_ID_Table_Text())) << db.lastError().toStdString();
+    ASSERT_TRUE(db.exec(Result_data_Table_Text())) << db.lastError().toStdString();
     for (const Student& s : students)
         ASSERT_TRUE(db.exec(QStringLiteral("insert into Result_data (sn, student_no, exam, total) values (?, ?, ?, ?)"),
                             {s.sn, QString::fromUtf8(s.number), s.exam, s.exam}))

@@ -268,7 +268,7 @@ bool Recordset::setValue(int field, const QVariant& in)
             const QString s = in.toString();
             if (!vb::IsNumeric(s))
                 return fail(QStringLiteral("%1 takes a number, not \"%2\"").arg(f.name, s));
-            d = vb::Trim(s).toDouble();
+            d = vb::Val(s);  // also reads the "1d2" form of an exponent
         }
         if (!std::isfinite(d))
             return fail(QStringLiteral("%1 takes a number, not \"%2\"").arg(f.name, in.toString()));
@@ -622,13 +622,12 @@ bool Recordset::Find(const QString& criteria, int skipRecords, int searchDirecti
         if (!closed || !lit.mid(i).trimmed().isEmpty())
             return fail(QStringLiteral("The text in the search \"%1\" is not closed properly").arg(criteria));
         c.quoted = true;
-        bool ok = false;
-        c.number = c.text.trimmed().toDouble(&ok);
-        c.isNumber = ok && vb::IsNumeric(c.text);
+        c.isNumber = vb::IsNumeric(c.text);
+        c.number = vb::Val(c.text);
     } else if (vb::IsNumeric(lit)) {
         c.text = lit;
         c.isNumber = true;
-        c.number = vb::Trim(lit).toDouble();
+        c.number = vb::Val(lit);
     } else {
         return fail(QStringLiteral("The value in the search \"%1\" is neither a number nor a quoted text").arg(criteria));
     }
