@@ -1,0 +1,177 @@
+// Opening and showing a result of 10,000 students through the data control and the grid,
+// against reading the same rows with SQLite alone. The view should stay within twice the
+// bare query.
+
+#include "platform/core/database.h"
+#include "platform/core/recordset.h"
+#include "platform/ui/datagrid.h"
+#include "workspace/resultfile/resultfile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+
+namespace {
+
+constexpr int kStudents = 10000;
+const char* const kAllRows = "select * from Result_data order by student_no,sn";
+
+QString g_path;
+
+// A result as the program writes one: numbers of several sessions and departments in no
+// particular order, some typed in lower case, scores and grades filled in.
+bool makeResult(const QString& path)
+{
+    if (!Database::create(path))
+        return false;
+    Database db;
+    if (!db.open(path) || !db.exec(Result_ID_Table_Text()) || !db.exec(Result_data_Table_Text()))
+        return false;
+    std::mt19937 random(20242025);
+    std::uniform_int_distribution<int> score(0, 40);
+    const char* const prefixes[] = {"NCE/", "nce/", "UGG/", "DIP/"};
+    const char* const grades[] = {"A", "B", "C", "D", "E", "F"};
+    db.beginTransaction();
+    for (int i = 0; i < kStudents; ++i) {
+        const QString number = QStringLiteral("%1%2/%3")
+                                   .arg(QLatin1String(prefixes[random() % 4]))
+                                   .arg(2019 + int(random() % 6))
+                                   .arg(int(random() % 100000), 5, 10, QLatin1Char('0'));
+        const double ca1 = score(random) / 4, ca2 = score(random) / 4, ca3 = score(random) / 4, exam = score(random) * 1.5;
+        const double ca = ca1 + ca2 + ca3;
+        if (!db.exec(QStringLiteral("insert into Result_data (sn, student_no, ca1, ca2, ca3, ca, exam, total, grade, "
+                                    "GP, remarks) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {i + 1, number, ca1, ca2, ca3, ca, exam, ca + exam, QLatin1String(grades[random() % 6]),
+                      double(random() % 6), QStringLiteral("Pass")}))
+            return false;
+    }
+    return db.commit();
+}
+
+void BM_BareQuery(benchmark::State& state)
+{
+    const QByteArray file = QFile::encodeName(g_path);
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, kAllRows, -1, &st, nullptr);
+        const int columns = sqlite3_column_count(st);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                    break;
+                case SQLITE_FLOAT:
+                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                    break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+                    break;
+                default:
+                    break;
+                }
+            }
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        if (rows != kStudents)
+            state.SkipWithError("the bare query did not read every row");
+    }
+}
+
+// What showing the result does: bind, reload, lay the columns out, paint the grid.
+void BM_ResultView(benchmark::State& state)
+{
+    DataControl dc;
+    DataGrid grid;
+    grid.setDataSource(&dc);
+    grid.resize(1000, 800);
+    grid.show();
+    const char* const captions[] = {"S/No", " COLLEGE No.", "TEST1", "TEST2", "TEST3", "   CA", "EXAM", "TOTAL", "GRADE"};
+    const double widths[] = {850, 2750, 750, 750, 750, 850, 800, 900, 900};
+    for (auto _ : state) {
+        dc.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + g_path +
+                               QStringLiteral(";Persist Security Info=False"));
+        dc.setRecordSource(QString::fromLatin1(kAllRows));
+        if (!dc.Refresh()) {
+            state.SkipWithError(dc.lastError().toStdString().c_str());
+            break;
+        }
+        for (int c = 0; c < 9; ++c) {
+            grid.Columns(c).setCaption(QString::fromLatin1(captions[c]));
+            grid.Columns(c).setWidth(widths[c]);
+        }
+        for (int c : {0, 5, 7, 8})
+            grid.Columns(c).setLocked(true);
+        for (int c : {9, 10, 11})
+            grid.Columns(c).setVisible(false);
+        for (int c : {0, 2, 3, 4, 5, 6, 7})
+            grid.Columns(c).setNumberFormat(QStringLiteral("###"));
+        for (int c = 0; c <= 8; ++c)
+            if (c != 1)
+                grid.Columns(c).setAlignment(dbgCenter);
+        for (int c = 0; c < grid.ColumnCount(); ++c)
+            grid.Columns(c).setAllowSizing(false);
+        grid.repaint();
+        if (dc.Recordset().RecordCount() != kStudents)
+            state.SkipWithError("the view did not load every row");
+    }
+}
+
+BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultView)->Unit(benchmark::kMillisecond);
+
+// Prints the usual table and keeps each benchmark's time for the comparison at the end.
+class KeepingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QTemporaryDir dir;
+    g_path = dir.filePath(QStringLiteral("GSE1112024-2025.Rst"));
+    if (!makeResult(g_path)) {
+        std::fprintf(stderr, "could not build the result file\n");
+        return 1;
+    }
+
+    KeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto bare = reporter.times.find("BM_BareQuery");
+    const auto view = reporter.times.find("BM_ResultView");
+    if (bare != reporter.times.end() && view != reporter.times.end() && bare->second > 0) {
+        const double ratio = view->second / bare->second;
+        std::printf("\n%d students: result view %.2f ms, bare query %.2f ms, ratio %.2f (target: at most 2.00) %s\n",
+                    kStudents, view->second, bare->second, ratio, ratio <= 2.0 ? "- met" : "- MISSED");
+    }
+    return 0;
+}
