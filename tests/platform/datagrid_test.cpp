@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <memory>
 
 using fixture::Student;
 
@@ -208,6 +209,20 @@ TEST_F(DataGridTest, SelectedRowsAndColumnsAreApartFromTheCurrentRow)
     grid.SelBookmarks().Add(rs().bookmarkAt(0));
     ASSERT_TRUE(dc.Refresh());
     EXPECT_EQ(grid.SelBookmarks().Count(), 0);
+}
+
+TEST_F(DataGridTest, OutlivesItsDataControl)
+{
+    auto other = std::make_unique<DataControl>();
+    fixture::bind(*other, path);
+    DataGrid second;
+    second.setDataSource(other.get());
+    second.show();
+    EXPECT_EQ(second.model()->rowCount(), 3);
+    other.reset();
+    EXPECT_EQ(second.DataSource(), nullptr);
+    EXPECT_EQ(second.model()->rowCount(), 0);
+    second.repaint();
 }
 
 struct ResizeCase {

@@ -1,6 +1,7 @@
 #include "platform/core/recordset.h"
 
 #include "platform/core/folders.h"
+#include "platform/core/openfiles.h"
 #include "result_fixture.h"
 #include "support/temp_home.h"
 #include "workspace/rules/mainmodule.h"
@@ -382,6 +383,15 @@ TEST_F(RecordsetTest, BindingToTheScratchDatabaseReleasesTheFile)
     dc.Close();
     EXPECT_FALSE(fixture::processHolds(folders::settingsFile(QStringLiteral("Unlock_DB.Dll"))));
     EXPECT_TRUE(dc.path().isEmpty());
+}
+
+TEST_F(RecordsetTest, ClosingAllFilesStoresTheChangeAndReleasesTheResult)
+{
+    rs().Fields(QStringLiteral("exam")) = 61;
+    Close_All_Files();
+    EXPECT_FALSE(fixture::processHolds(path));
+    EXPECT_EQ(rs().RecordCount(), 0);
+    EXPECT_EQ(fixture::onDisk(path, "exam")[2], "61");
 }
 
 TEST_F(RecordsetTest, ASourceThatIsNotAResultIsNeitherKeptOpenNorWritten)

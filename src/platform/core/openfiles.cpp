@@ -1,5 +1,7 @@
 #include "platform/core/openfiles.h"
 
+#include "platform/core/recordset.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -36,6 +38,7 @@ bool Instance_Lock_Held() { return g_lockFd >= 0; }
 
 void Close_All_Files()
 {
-    // Every other file is opened and closed within the operation that uses it, so
-    // nothing else is left open here.
+    // Besides the lock, only the data controls keep a file open beyond one operation (the
+    // result on screen); every other file is closed by the operation that opened it.
+    DataControl::CloseAll();
 }

@@ -319,9 +319,10 @@ void DataGrid::setDataSource(DataControl* source)
                         QStringLiteral("Entry Not Stored"));
         });
         m_links << connect(m_source, &QObject::destroyed, this, [this] {
+            // Its recordset is already gone: nothing may read it from here on.
             m_links.clear();
-            m_model->beginReset();
             m_source = nullptr;
+            m_model->beginReset();
             m_model->endReset();
             afterReset();
         });
