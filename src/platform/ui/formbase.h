@@ -1,0 +1,111 @@
+#pragma once
+// The base of every window of the program.
+//
+// Each window has one default instance, made the first time it is used (instance()) and
+// destroyed when it is unloaded; the next use makes a fresh one. Three hooks follow the
+// window's life: Form_Load when the instance is made, Form_Activate when the user moves to
+// it from another of our windows (returning from a message box is not a move between
+// windows), Form_Unload when it goes away.
+//
+// Dialogs are modal by convention: a dialog window disables the main window when it loads
+// and every way out of it (Unload, the window being closed, the instance being destroyed)
+// enables the main window again. The main window's timers keep running meanwhile.
+
+#include <QPointer>
+#include <QWidget>
+
+class QTimer;
+
+class FormBase : public QWidget {
+    Q_OBJECT
+public:
+    ~FormBase() override;
+
+    // The main window, which dialogs disable while they are open.
+    static void setMainForm(QWidget* main);
+    static QWidget* mainForm();
+    static void setMainEnabled(bool on);
+
+    // The window the user last moved to.
+    static FormBase* activeForm();
+
+    // Runs Form_Unload, gives the main window back when modal, hides the window and destroys
+    // the instance once control is back in the event loop, so a handler of the window may
+    // unload its own window.
+    void Unload();
+    bool isUnloading() const { return m_unloading; }
+
+    // Raises the window unless a message box or another modal box is showing: the boxes
+    // must stay on top of everything.
+    void bringToFront();
+
+protected:
+    explicit FormBase(Qt::WindowFlags flags = {});
+
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Unload() {}
+
+    // Call in the constructor of a dialog window.
+    void setModalByConvention(bool on) { m_modal = on; }
+    bool modalByConvention() const { return m_modal; }
+    // Brings the window to the front every intervalMs (see bringToFront).
+    QTimer* keepInFront(int intervalMs);
+    // Places the window in the middle of the primary screen.
+    void centreOnScreen();
+
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+    // Made by Form<T>::instance(): runs the load once the object is complete.
+    void runLoad();
+    virtual void releaseInstance() {}
+
+private:
+    bool m_modal = false;
+    bool m_unloading = false;
+    bool m_loaded = false;
+    static QPointer<QWidget> s_main;
+    static QPointer<FormBase> s_lastActive;
+};
+
+template <class T>
+class Form : public FormBase {
+public:
+    // The default instance, made (and loaded) on first use.
+    static T& instance()
+    {
+        if (!s_instance) {
+            s_instance = new T();
+            s_instance->runLoad();
+        }
+        return *s_instance;
+    }
+    static bool exists() { return s_instance != nullptr; }
+    // Loads the window when needed, shows it and makes it the active window.
+    static T& Show()
+    {
+        T& f = instance();
+        f.show();
+        f.raise();
+        f.activateWindow();
+        return f;
+    }
+    static void unload()
+    {
+        if (s_instance)
+            s_instance->Unload();
+    }
+
+protected:
+    explicit Form(Qt::WindowFlags flags = {}) : FormBase(flags) {}
+    ~Form() override { releaseInstance(); }
+    void releaseInstance() override
+    {
+        if (s_instance && static_cast<Form<T>*>(s_instance) == this)
+            s_instance = nullptr;
+    }
+
+private:
+    inline static T* s_instance = nullptr;
+};

@@ -1,0 +1,137 @@
+#include "platform/ui/formbase.h"
+
+#include "platform/core/messagehost.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class Probe : public Form<Probe> {
+public:
+    Probe() { ++made; }
+    void Form_Load() override { ++loads; }
+    void Form_Activate() override { ++activations; }
+    void Form_Unload() override { ++unloads; }
+    int loads = 0, activations = 0;
+    static inline int made = 0, unloads = 0;
+};
+
+class Dialog : public Form<Dialog> {
+public:
+    Dialog() { setModalByConvention(true); }
+    void Form_Activate() override { ++activations; }
+    int activations = 0;
+};
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void activate(QWidget* w)
+{
+    QEvent e(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+TEST(FormBase, OneInstanceMadeAtFirstUseAndFreshAfterUnload)
+{
+    Probe::made = Probe::unloads = 0;
+    EXPECT_FALSE(Probe::exists());
+    Probe& first = Probe::instance();
+    EXPECT_EQ(&Probe::instance(), &first);
+    EXPECT_EQ(Probe::made, 1);
+    EXPECT_EQ(first.loads, 1);
+
+    first.loads = 42;
+    Probe::unload();
+    EXPECT_EQ(Probe::unloads, 1);
+    EXPECT_FALSE(Probe::exists());
+    flushDeletes();
+
+    Probe& second = Probe::instance();
+    EXPECT_EQ(Probe::made, 2);
+    EXPECT_EQ(second.loads, 1);
+    Probe::unload();
+    flushDeletes();
+}
+
+TEST(FormBase, ActivationCountsOnlyMovesBetweenOurWindows)
+{
+    Probe& p = Probe::instance();
+    Dialog& d = Dialog::instance();
+    activate(&p);
+    EXPECT_EQ(p.activations, 1);
+    // Back from a message box, or from any window that is not ours: no new activation.
+    activate(&p);
+    EXPECT_EQ(p.activations, 1);
+
+    activate(&d);
+    activate(&p);
+    EXPECT_EQ(d.activations, 1);
+    EXPECT_EQ(p.activations, 2);
+
+    // An activation that arrives while a message box is up is the box's return, not a move.
+    class ActivatingHost final : public MessageHost {
+    public:
+        QWidget* target = nullptr;
+        int messageBox(const QString&, int, const QString&) override
+        {
+            activate(target);
+            return vbOK;
+        }
+        QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    } host;
+    host.target = &d;
+    MessageHost* previous = setMessageHost(&host);
+    Message_Box(QStringLiteral("x"));
+    setMessageHost(previous);
+    EXPECT_EQ(d.activations, 1);
+
+    Probe::unload();
+    Dialog::unload();
+    flushDeletes();
+}
+
+TEST(FormBase, ADialogLocksTheMainWindowUntilEveryWayOut)
+{
+    QWidget main;
+    FormBase::setMainForm(&main);
+    struct Way {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Way ways[] = {
+        {"unload", [] { Dialog::unload(); }},
+        {"window closed", [] { Dialog::instance().close(); }},
+        {"instance destroyed", [] { delete &Dialog::instance(); }},
+    };
+    for (const Way& w : ways) {
+        Dialog::Show();
+        EXPECT_FALSE(main.isEnabled()) << w.what;
+        w.leave();
+        EXPECT_TRUE(main.isEnabled()) << w.what;
+        EXPECT_FALSE(Dialog::exists()) << w.what;
+        flushDeletes();
+    }
+    // A window that is no dialog leaves the main window alone.
+    Probe::Show();
+    EXPECT_TRUE(main.isEnabled());
+    Probe::unload();
+    flushDeletes();
+    FormBase::setMainForm(nullptr);
+}
+
+TEST(FormBase, AWindowMayUnloadItselfFromItsOwnHandler)
+{
+    Probe& p = Probe::instance();
+    QObject::connect(&p, &QObject::objectNameChanged, &p, [&p] { p.Unload(); });
+    p.setObjectName(QStringLiteral("gone"));
+    EXPECT_FALSE(Probe::exists());
+    flushDeletes();
+    EXPECT_FALSE(Probe::exists());
+}
