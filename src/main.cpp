@@ -1,7 +1,24 @@
+#include "platform/ui/qtmessagehost.h"
+#include "workspace/student.h"
+
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Zararo"));
+    QtMessageHost::install();
+
+    Student& main = Student::instance();
+    main.showMaximized();
+    main.raise();
+    main.activateWindow();
+    // The start-up housekeeping runs at the window's first activation. Where no window
+    // manager hands out activation (a headless start), it runs once the window is up.
+    QTimer::singleShot(1000, &main, [&main] {
+        if (main.First_Activation_Count == 0 && FormBase::activeForm() == nullptr)
+            main.Form_Activate();
+    });
+    return app.exec();
 }

@@ -1,0 +1,444 @@
+#include "workspace/student.h"
+
+#include "platform/core/events.h"
+#include "platform/core/openfiles.h"
+#include "platform/core/recordset.h"
+#include "platform/core/vbtext.h"
+#include "platform/ui/numberedtoolbar.h"
+#include "platform/ui/panelstatusbar.h"
+#include "platform/ui/twips.h"
+#include "workspace/pictures.h"
+#include "workspace/rules/housekeeping.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The client area under the tool bar, with the window's background picture.
+class MainCanvas final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        pictures::paintMainBackground(p, rect());
+    }
+};
+
+// Colour scheme 2 of the tool bar and menu bar: silver with blue highlights.
+const char* kMenuBarStyle =
+    "QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfbfd, stop:1 #d9dbe6);"
+    " border-bottom: 1px solid #a7abbd; font-weight: bold; }"
+    "QMenuBar::item { padding: 4px 6px; background: transparent; }"
+    "QMenuBar::item:selected { background: #c1d2ee; border: 1px solid #316ac5; }"
+    "QMenuBar::item:disabled { color: #9a9aa8; }"
+    "QMenu { background: #fbfbfd; border: 1px solid #8a8fa6; }"
+    "QMenu::item { padding: 4px 28px 4px 28px; }"
+    "QMenu::item:selected { background: #c1d2ee; color: black; }"
+    "QMenu::item:disabled { color: #9a9aa8; }";
+const char* kToolBarStyle =
+    "QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f5f9, stop:1 #cfd3e0);"
+    " border-bottom: 1px solid #9097ad; spacing: 2px; padding: 2px; }"
+    "QToolButton { border: 1px solid transparent; border-radius: 3px; padding: 2px; }"
+    "QToolButton:hover { background: #c1d2ee; border: 1px solid #316ac5; }"
+    "QToolButton:pressed { background: #98b5e2; }";
+
+}  // namespace
+
+Student::Student() : Form<Student>(Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Student"));
+    setWindowTitle(QStringLiteral("R E S U L T    V E R S I O N    2 0 23"));
+    setMainForm(this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    buildMenus();
+    column->setMenuBar(MenuBar);
+    buildToolBar();
+    column->addWidget(ToolBar1);
+    buildCanvas();
+    column->addWidget(Canvas, 1);
+
+    Status1 = new PanelStatusBar(6, this);
+    Status1->setObjectName(QStringLiteral("Status1"));
+    Status1->setBackColor(QColor(0, 64, 64));
+    Status1->setForeColor(Qt::white);
+    const int designWidths[7] = {0, 300, 1, 275, 145, 165, 110};
+    for (int i = 1; i <= 6; ++i)
+        Status1->setPanelWidth(i, designWidths[i]);
+    column->addWidget(Status1);
+
+    TimerStatus = new QTimer(this);
+    TimerStatus->setInterval(60000);
+    connect(TimerStatus, &QTimer::timeout, this, &Student::TimerStatus_Timer);
+    TimerTime = new QTimer(this);
+    TimerTime->setInterval(1200);
+    connect(TimerTime, &QTimer::timeout, this, &Student::TimerTime_Timer);
+    Timerlogo = new QTimer(this);
+    Timerlogo->setInterval(34);
+    connect(Timerlogo, &QTimer::timeout, this, &Student::Timerlogo_Timer);
+
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        setGeometry(s->geometry());
+    setWindowState(Qt::WindowMaximized);
+}
+
+void Student::buildMenus()
+{
+    MenuBar = new QMenuBar(this);
+    MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    MenuBar->setNativeMenuBar(false);
+
+    auto menu = [this](const QString& caption, const char* name) {
+        QMenu* m = MenuBar->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
+    auto item = [this](QMenu* m, const QString& caption, const char* name, const char* shortcut,
+                       void (Student::*handler)(), int icon = 0) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        if (shortcut)
+            a->setShortcut(QKeySequence(QLatin1String(shortcut)));
+        if (icon)
+            a->setIcon(pictures::toolIcon(icon));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+
+    Files = menu(QStringLiteral("  Zararo File  "), "Files");
+    createnew = item(Files, QStringLiteral("Create New Zararo"), "createnew", "Ctrl+N", &Student::createnew_Click, 1);
+    open = item(Files, QStringLiteral("Open Existing Zararo"), "open", "Ctrl+O", &Student::open_Click, 3);
+    Displayre = item(Files, QStringLiteral("Display Zararo"), "Displayre", "Ctrl+D", &Student::Displayre_Click, 7);
+    CloseRst = item(Files, QStringLiteral("Close Zararo"), "CloseRst", nullptr, &Student::CloseRst_Click, 11);
+    quiting = item(Files, QStringLiteral("Quit"), "quiting", "Ctrl+Q", &Student::quiting_Click, 17);
+    // Displaying needs an open result; opening or creating one enables it.
+    Displayre->setEnabled(false);
+
+    Processes = menu(QStringLiteral("  Scores  "), "Processes");
+    score = item(Processes, QStringLiteral("Enter Score(s)"), "score", "Ctrl+S", &Student::score_Click);
+    fillconts = item(Processes, QStringLiteral("Add to Score(s)"), "fillconts", "Ctrl+A", &Student::fillconts_Click, 5);
+
+    repo = menu(QStringLiteral("   Reports"), "repo");
+    rep = item(repo, QStringLiteral("CA / Exam"), "rep", "Ctrl+R", &Student::rep_Click, 9);
+
+    tools = menu(QStringLiteral("Tools"), "tools");
+    editres = item(tools, QStringLiteral("Edit Zararo Info"), "editres", nullptr, &Student::editres_Click);
+    cpy = item(tools, QStringLiteral("Copy Numbers From Another Zararo"), "cpy", nullptr, &Student::cpy_Click);
+    Back_UP = item(tools, QStringLiteral("Back Up Zararo"), "Back_UP", nullptr, &Student::Back_UP_Click);
+    Close_Result = item(tools, QStringLiteral("Close Zararo"), "Close_Result", nullptr, &Student::Close_Result_Click);
+    Close_Result->setVisible(false);
+    Copy_Database = item(tools, QStringLiteral("Copy Zararo Database"), "Copy_Database", nullptr,
+                         &Student::Copy_Database_Click, 13);
+    upld = item(tools, QStringLiteral("Upload Zararo Data"), "upld", nullptr, &Student::upld_Click, 15);
+    M_erg = item(tools, QStringLiteral("Merge Results"), "M_erg", nullptr, &Student::M_erg_Click);
+    NCE_Ses = item(tools, QStringLiteral("Session for NCE"), "NCE_Ses", nullptr, &Student::NCE_Ses_Click);
+    Save_Pic = item(tools, QStringLiteral("Save Background Pic"), "Save_Pic", nullptr, &Student::Save_Pic_Click);
+
+    DT = menu(QStringLiteral("Degree Tools"), "DT");
+    DupDB = item(DT, QStringLiteral("Duplicate Zararo Database"), "DupDB", nullptr, &Student::DupDB_Click);
+    DelStuds = item(DT, QStringLiteral("Delete Some Students"), "DelStuds", nullptr, &Student::DelStuds_Click);
+    ConvExcel = item(DT, QStringLiteral("Export Zararo Data To Excel"), "ConvExcel", nullptr, &Student::ConvExcel_Click);
+    Copy_Excel = item(DT, QStringLiteral("Import Zararo Data From Excel"), "Copy_Excel", nullptr,
+                      &Student::Copy_Excel_Click);
+    CvtDB = item(DT, QStringLiteral("DNV"), "CvtDB", nullptr, &Student::CvtDB_Click);
+
+    aboutprog = menu(QStringLiteral("  About This Program  "), "aboutprog");
+    aboutauthor = item(aboutprog, QStringLiteral("Author"), "aboutauthor", nullptr, &Student::aboutauthor_Click);
+    ProgHelp = item(aboutprog, QStringLiteral("Help"), "ProgHelp", "Ctrl+H", &Student::ProgHelp_Click);
+}
+
+void Student::buildToolBar()
+{
+    using Kind = NumberedToolBar::Kind;
+    ToolBar1 = new NumberedToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setIconSize(QSize(32, 32));
+    struct Button {
+        int item;
+        const char* tip;
+        const char* name;
+    };
+    const Button buttons[] = {
+        {1, "   Create New Zararo   ", "createnew"},   {3, "   Open Existing  Zararo   ", "open"},
+        {5, "   Add Score   ", "fillconts"},           {7, "   Display   ", "Display"},
+        {9, nullptr, "  Report  "},                    {11, "Close Zararo", "Close_Result"},
+        {13, "Copy Zararo Data", "Copy_Database"},     {15, "Upload Zararo Data File", "upld"},
+        {17, "   Quit   ", "quiting"},
+    };
+    for (const Button& b : buttons) {
+        ToolBar1->addItem(Kind::Button, pictures::toolIcon(b.item),
+                          b.tip ? QString::fromLatin1(b.tip) : QString(), QString::fromLatin1(b.name));
+        if (b.item < 17)
+            ToolBar1->addItem(Kind::Separator);
+    }
+    for (int n = 18; n <= 25; ++n)
+        ToolBar1->addItem(Kind::Placeholder, {}, {}, n == 25 ? QStringLiteral("      Color Scheme") : QString());
+    // The report button waits for a result to be opened or created.
+    ToolBar1->item(9)->setEnabled(false);
+    connect(ToolBar1, &NumberedToolBar::buttonClicked, this, &Student::ToolBar1_ButtonClick);
+
+    // The colour-scheme option buttons lie on the tool bar, out of sight.
+    for (int i = 0; i < 3; ++i) {
+        collo[i] = new QRadioButton(ToolBar1);
+        collo[i]->setObjectName(QStringLiteral("collo%1").arg(i));
+        collo[i]->hide();
+        connect(collo[i], &QRadioButton::clicked, this, [this, i] { collo_Click(i); });
+    }
+}
+
+void Student::buildCanvas()
+{
+    Canvas = new MainCanvas(this);
+    Canvas->setObjectName(QStringLiteral("Canvas"));
+
+    auto frame = [this](const QString& caption, const char* name) {
+        auto* g = new QGroupBox(caption, Canvas);
+        g->setObjectName(QLatin1String(name));
+        g->hide();
+        return g;
+    };
+    Adodc1 = new DataControl(this);
+    Adodc1->setObjectName(QStringLiteral("Adodc1"));
+    DataGrid1 = new QWidget(Canvas);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    twips::setGeometry(DataGrid1, 120, 120, 13800, 9000);
+    DataGrid1->hide();
+    Framedistri = frame(QStringLiteral("NCE Distribution"), "Framedistri");
+    Fnd = frame(QStringLiteral("Quick Finder"), "Fnd");
+    DelRange = frame(QStringLiteral("Delete"), "DelRange");
+    Fselect_Score = frame(QString(), "Fselect_Score");
+    EnterScores = frame(QString(), "EnterScores");
+    FrameScore = frame(QString(), "FrameScore");
+    ClearCol = frame(QString(), "ClearCol");
+
+    // The caption is written in the notation where "&&" stands for one ampersand.
+    EX_EX = new QLabel(QStringLiteral(" EXTRACTING & CONVERTING TO EXCEL  . . ."), Canvas);
+    EX_EX->setObjectName(QStringLiteral("EX_EX"));
+    EX_EX->setTextFormat(Qt::PlainText);
+    EX_EX->setStyleSheet(QStringLiteral("background: rgb(0,0,128); color: white; font-weight: bold; padding: 6px;"));
+    EX_EX->adjustSize();
+    EX_EX->hide();
+
+    Update = new QLabel(Canvas);
+    Update->setObjectName(QStringLiteral("Update"));
+    Update->setPixmap(pictures::updating(QSize(twips::toPxX(3600), twips::toPxY(900))));
+    Update->adjustSize();
+    Update->hide();
+
+    logoTw = QRectF(0, 0, 1600, 2600);
+    image1Tw = QRectF(0, 0, 6000, 900);
+    tavreloTw = QRectF(0, 0, 2400, 330);
+
+    logo = new QLabel(Canvas);
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setPixmap(pictures::logo(QSize(twips::toPxX(logoTw.width()), twips::toPxY(logoTw.height()))));
+    Image1 = new QLabel(Canvas);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(pictures::banner(QSize(twips::toPxX(image1Tw.width()), twips::toPxY(image1Tw.height()))));
+    TAVRELO = new QFrame(Canvas);
+    TAVRELO->setObjectName(QStringLiteral("TAVRELO"));
+    TAVRELO->setFrameShape(QFrame::NoFrame);
+    TAVRELO->setAutoFillBackground(true);
+    {
+        QPalette p = TAVRELO->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        TAVRELO->setPalette(p);
+    }
+    Image2 = new QLabel(TAVRELO);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setPixmap(pictures::versionStrip(QSize(twips::toPxX(tavreloTw.width()), twips::toPxY(tavreloTw.height()))));
+    Image2->move(0, 0);
+
+    const QString letters = QStringLiteral("TAVRELO");
+    for (int i = 1; i <= 7; ++i) {
+        auto* l = new QLabel(letters.at(7 - i), Canvas);
+        l->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        l->setAlignment(Qt::AlignCenter);
+        QFont f(QStringLiteral("Liberation Serif"));
+        f.setBold(true);
+        f.setPixelSize(twips::toPxY(300));
+        l->setFont(f);
+        twips::setGeometry(l, 0, 0, 330, 360);
+        l->hide();
+        Label1[i] = l;
+    }
+
+    Arange_File = new QLabel(QStringLiteral("Rearanging Previous Zararo Data ..."), Canvas);
+    Arange_File->setObjectName(QStringLiteral("Arange_File"));
+    Arange_File->setAlignment(Qt::AlignCenter);
+    Arange_File->setStyleSheet(QStringLiteral("background: rgb(0,0,128); color: white; font-weight: bold; border: none;"));
+    twips::setGeometry(Arange_File, 0, 0, 6000, 500);
+    Arange_File->hide();
+}
+
+void Student::placeLogo()
+{
+    // The logo and its banner stand at the right of the screen.
+    image1Tw.moveLeft(twips::screenWidth() - image1Tw.width() - 90);
+    logoTw.moveLeft(image1Tw.left() + (image1Tw.width() - logoTw.width()) / 2);
+    logoTw.moveTop(1800);
+    image1Tw.moveTop(logoTw.top() + logoTw.height() - 150);
+    tavreloTw.moveTop(image1Tw.top() + image1Tw.height());
+    tavreloTw.moveLeft(image1Tw.left());
+    twips::setGeometry(logo, logoTw.left(), logoTw.top(), logoTw.width(), logoTw.height());
+    twips::setGeometry(Image1, image1Tw.left(), image1Tw.top(), image1Tw.width(), image1Tw.height());
+    twips::setGeometry(TAVRELO, tavreloTw.left(), tavreloTw.top(), tavreloTw.width(), tavreloTw.height());
+    Image2->resize(TAVRELO->size());
+}
+
+void Student::Form_Load()
+{
+    Letter_Colours[1] = QColor(0, 0, 0);
+    Letter_Colours[2] = QColor(192, 0, 0);
+    Letter_Colours[3] = QColor(128, 128, 128);
+    placeLogo();
+    Wait_Ms(10);
+    setMenuEnabled(Processes, false);
+    for (int i = 1; i <= 7; ++i)
+        Letter_Angle[i] = 51 * i;
+    QRandomGenerator random(quint32(QTime::currentTime().msecsSinceStartOfDay()));
+    Status_Colour_Index = int(vb::Int(random.generateDouble() * 4 + 1));
+    Status_Colours[1] = QColor(128, 64, 64);
+    Status_Colours[2] = QColor(64, 64, 0);
+    Status_Colours[3] = QColor(0, 0, 0);
+    Status_Colours[4] = QColor(0, 64, 64);
+    Banner_Step = 15;
+    setColourScheme();
+
+    // The letters start on their circle; the logo timer shows them from its first tick.
+    for (int i = 1; i <= 7; ++i) {
+        const double theta = 360 - Degree_Factor * Letter_Angle[i];
+        letterTopTw[i] = vb::Int(2200 * std::sin(theta)) + logoTw.top() + 1300;
+        letterLeftTw[i] = vb::Int(2200 * std::cos(theta)) + logoTw.left() + 800;
+        twips::move(Label1[i], letterLeftTw[i], letterTopTw[i]);
+    }
+
+    TimerStatus->start();
+    TimerTime->start();
+    Timerlogo->start();
+}
+
+void Student::setColourScheme()
+{
+    auto applyScheme = [this] {
+        MenuBar->setStyleSheet(QLatin1String(kMenuBarStyle));
+        ToolBar1->setStyleSheet(QLatin1String(kToolBarStyle));
+        // A scheme read back as 3 has no letter colour of its own; the last one stands in.
+        const QColor c = Letter_Colours[std::clamp(Colour_Scheme + 1, 1, 3)];
+        for (int i = 1; i <= 7; ++i) {
+            QPalette p = Label1[i]->palette();
+            p.setColor(QPalette::WindowText, c);
+            Label1[i]->setPalette(p);
+        }
+    };
+    applyScheme();
+    Colour_Scheme = 2;
+    Write_Colour_Scheme(Colour_Scheme);
+    int stored = 0;
+    if (Read_Colour_Scheme(&stored)) {
+        Colour_Scheme = stored;
+        if (stored >= 0 && stored <= 2)
+            collo[stored]->setChecked(true);
+    }
+    if (Colour_Scheme < 0 || Colour_Scheme > 3)
+        Colour_Scheme = 1;
+    applyScheme();
+}
+
+void Student::collo_Click(int)
+{
+    // Whichever button is clicked, the program keeps scheme 2.
+    Colour_Scheme = 2;
+    Write_Colour_Scheme(Colour_Scheme);
+    collo[2]->setChecked(true);
+}
+
+void Student::Form_Resize()
+{
+    const Qt::WindowStates state = windowState();
+    if (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    // Let the state change finish before putting the window back to full screen size.
+    QTimer::singleShot(0, this, [this] {
+        if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+            setWindowState(windowState() | Qt::WindowMaximized);
+    });
+}
+
+void Student::changeEvent(QEvent* e)
+{
+    FormBase::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void Student::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    Quit(20);
+}
+
+void Student::Quit(double pauseMs)
+{
+    Close_Every_Open_File();
+    Wait_Ms(pauseMs);
+    End_Process();
+}
+
+void Student::Close_Every_Open_File()
+{
+    DataControl::CloseAll();
+    Close_All_Files();
+}
+
+void Student::quiting_Click() { Quit(20); }
+
+void Student::setMenuEnabled(QMenu* menu, bool on)
+{
+    menu->menuAction()->setEnabled(on);
+    menu->setEnabled(on);
+}
+
+bool Student::menuEnabled(const QMenu* menu) { return menu->menuAction()->isEnabled(); }
+
+void Student::Enables(int n)
+{
+    if (n != 0 && n != 1)
+        return;
+    const bool on = n == 1;
+    ToolBar1->setEnabled(on);
+    setMenuEnabled(Files, on);
+    setMenuEnabled(Processes, on);
+    setMenuEnabled(repo, on);
+    setMenuEnabled(aboutprog, on);
+}
+
+void Enable_Result_Menus()
+{
+    Student& s = Student::instance();
+    Student::setMenuEnabled(s.Processes, true);
+    s.Displayre->setEnabled(true);
+}

@@ -1,0 +1,176 @@
+#pragma once
+// Student: the program's main window and its shell. It carries the menus, the numbered tool
+// bar, the six-panel status bar, the animated logo and the result view with its side panels,
+// and every other window is opened from it. Each group of commands lives in a source file of
+// its own (student_*.cpp); their rules live in the core library.
+
+#include "platform/ui/formbase.h"
+
+#include <QColor>
+#include <QRectF>
+
+class DataControl;
+class NumberedToolBar;
+class PanelStatusBar;
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QRadioButton;
+class QTimer;
+
+class Student : public Form<Student> {
+    Q_OBJECT
+public:
+    Student();
+
+    // --- Public methods -----------------------------------------------------------------
+    void CloseRst_Click();
+    void Close_Result_Click();
+    void display_Result();
+    void Displayre_Click();
+    void Update_Result_Click();
+    void Display();
+    void Display2();
+    // 0 locks the tool bar and the menus Files, Processes, repo and aboutprog while a panel
+    // lies over the window; 1 unlocks them; any other value does nothing.
+    void Enables(int n);
+    // Sorts the loose result files of ~/Zararo into their session folders.
+    void Arrange_Result_Folder();
+
+    // --- Controls other windows use ---------------------------------------------------------
+    DataControl* Adodc1 = nullptr;     // holds the open result for the grid
+    QWidget* DataGrid1 = nullptr;
+    QGroupBox* Framedistri = nullptr;   // "NCE Distribution": the grid's side panel
+    QGroupBox* Fnd = nullptr;           // "Quick Finder"
+    QGroupBox* DelRange = nullptr;      // "Delete": serial-range delete
+    QGroupBox* Fselect_Score = nullptr; // score entry: choosing the columns
+    QGroupBox* EnterScores = nullptr;   // score entry: one student at a time
+    QGroupBox* FrameScore = nullptr;    // add to scores
+    QGroupBox* ClearCol = nullptr;      // clear a column
+    PanelStatusBar* Status1 = nullptr;
+    NumberedToolBar* ToolBar1 = nullptr;
+    QLabel* EX_EX = nullptr;            // waiting banner of the spreadsheet export
+    QLabel* Update = nullptr;           // waiting picture of long recalculations
+
+    QMenuBar* MenuBar = nullptr;
+    QMenu* Files = nullptr;             // "  Zararo File  "
+    QMenu* Processes = nullptr;         // "  Scores  "
+    QMenu* repo = nullptr;              // "   Reports"
+    QMenu* tools = nullptr;             // "Tools"
+    QMenu* DT = nullptr;                // "Degree Tools"
+    QMenu* aboutprog = nullptr;         // "  About This Program  "
+    QAction* createnew = nullptr;
+    QAction* open = nullptr;
+    QAction* Displayre = nullptr;
+    QAction* CloseRst = nullptr;
+    QAction* quiting = nullptr;
+    QAction* score = nullptr;
+    QAction* fillconts = nullptr;
+    QAction* rep = nullptr;
+    QAction* editres = nullptr;
+    QAction* cpy = nullptr;
+    QAction* Back_UP = nullptr;
+    QAction* Close_Result = nullptr;
+    QAction* Copy_Database = nullptr;
+    QAction* upld = nullptr;
+    QAction* M_erg = nullptr;
+    QAction* NCE_Ses = nullptr;
+    QAction* Save_Pic = nullptr;
+    QAction* DupDB = nullptr;
+    QAction* DelStuds = nullptr;
+    QAction* ConvExcel = nullptr;
+    QAction* Copy_Excel = nullptr;
+    QAction* CvtDB = nullptr;
+    QAction* aboutauthor = nullptr;
+    QAction* ProgHelp = nullptr;
+
+    // The Quick Finder's state; the first activation resets it.
+    int Finder_State = 0;
+
+    // --- The window's own controls ------------------------------------------------------------
+    QWidget* Canvas = nullptr;          // the client area; design positions are measured in it
+    QLabel* logo = nullptr;
+    QLabel* Image1 = nullptr;           // the banner under the logo
+    QFrame* TAVRELO = nullptr;          // the small frame sliding under the banner
+    QLabel* Image2 = nullptr;
+    QLabel* Label1[8] = {};             // 1..7: the letters T A V R E L O, Label1[7] the first
+    QLabel* Arange_File = nullptr;
+    QRadioButton* collo[3] = {};
+    QTimer* TimerStatus = nullptr;
+    QTimer* TimerTime = nullptr;
+    QTimer* Timerlogo = nullptr;
+
+    // --- State -------------------------------------------------------------------------------
+    int First_Activation_Count = 0;
+    int Colour_Scheme = 2;
+    QColor Letter_Colours[4];           // 1..3
+    QColor Status_Colours[5];           // 1..4
+    int Status_Colour_Index = 1;
+    int Letter_Angle[8] = {};           // 1..7, degrees 1..360
+    static constexpr double Degree_Factor = 22.0 / 1260.0;
+    int Logo_Tick = 0;                  // counts 0..69: only its multiples of 70 matter
+    int Letter_Colour_Step = 0;
+    double Banner_Step = 15;
+
+    // Design geometry, in twips of the client area.
+    QRectF logoTw, image1Tw, tavreloTw;
+    double letterTopTw[8] = {}, letterLeftTw[8] = {};
+
+    // --- Handlers --------------------------------------------------------------------------------
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize();
+    void Quit(double pauseMs);
+    // Closes every file the program holds open (the single-instance lock stays held).
+    void Close_Every_Open_File();
+
+    void createnew_Click();
+    void open_Click();
+    void quiting_Click();
+    void score_Click();
+    void fillconts_Click();
+    void rep_Click();
+    void editres_Click();
+    void cpy_Click();
+    void Back_UP_Click();
+    void Copy_Database_Click();
+    void upld_Click();
+    void M_erg_Click();
+    void NCE_Ses_Click();
+    void Save_Pic_Click();
+    void DupDB_Click();
+    void DelStuds_Click();
+    void ConvExcel_Click();
+    void Copy_Excel_Click();
+    void CvtDB_Click();
+    void aboutauthor_Click();
+    void ProgHelp_Click();
+    void ToolBar1_ButtonClick(int item);
+    void collo_Click(int index);
+
+    void TimerStatus_Timer();
+    void Timerlogo_Timer();
+    void TimerTime_Timer();
+
+    // Enables or disables a menu of the menu bar together with its shortcuts.
+    static void setMenuEnabled(QMenu* menu, bool on);
+    static bool menuEnabled(const QMenu* menu);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildCanvas();
+    void setColourScheme();
+    void placeLogo();
+    bool m_activating = false;
+};
+
+// Enables the menu "  Scores  " and the item "Display Zararo" once a result is open.
+void Enable_Result_Menus();

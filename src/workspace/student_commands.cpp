@@ -1,0 +1,93 @@
+// The main window's menu and tool bar commands. Each command that needs an open result
+// tests Result_Path first and otherwise stops with its message.
+
+#include "workspace/student.h"
+
+#include "platform/core/messagehost.h"
+#include "platform/core/vbtext.h"
+#include "workspace/aboutprogram.h"
+#include "workspace/help.h"
+#include "workspace/rules/mainmodule.h"
+
+#include <QGroupBox>
+
+namespace {
+
+bool resultOpen() { return !vb::Trim(Result_Path).isEmpty(); }
+
+bool guardEmptyCourse()
+{
+    if (resultOpen())
+        return true;
+    Message_Box(QStringLiteral("PLEASE CREATE OR OPEN A COURSE FILE"), vbOKOnly, QStringLiteral("Empty Course File"));
+    return false;
+}
+
+}  // namespace
+
+void Student::ToolBar1_ButtonClick(int item)
+{
+    switch (item) {
+    case 1: createnew_Click(); break;
+    case 3: open_Click(); break;
+    case 5: fillconts_Click(); break;
+    case 7: display_Result(); break;
+    case 9: rep_Click(); break;
+    case 11: Close_Result_Click(); break;
+    case 13: Copy_Database_Click(); break;
+    case 15:
+        Close_Every_Open_File();
+        upld_Click();
+        break;
+    case 17: Quit(10); break;
+    default: break;
+    }
+}
+
+// The windows these commands open arrive with their own changes; until then the commands
+// stand in the menu and do nothing.
+void Student::createnew_Click() {}
+void Student::open_Click() {}
+void Student::score_Click() {}
+void Student::fillconts_Click() {}
+void Student::Back_UP_Click() {}
+void Student::Copy_Database_Click() {}
+void Student::upld_Click() {}
+void Student::M_erg_Click() {}
+void Student::NCE_Ses_Click() {}
+void Student::DupDB_Click() {}
+void Student::DelStuds_Click() {}
+void Student::ConvExcel_Click() {}
+void Student::Copy_Excel_Click() {}
+void Student::CvtDB_Click() {}
+
+void Student::Save_Pic_Click() {}
+
+void Student::cpy_Click()
+{
+    if (!guardEmptyCourse())
+        return;
+}
+
+void Student::editres_Click()
+{
+    if (!guardEmptyCourse())
+        return;
+    DataGrid1->hide();
+    Framedistri->hide();
+    Fnd->hide();
+    Create_Unlock_DB();
+}
+
+void Student::rep_Click()
+{
+    if (!resultOpen()) {
+        Message_Box(QStringLiteral("    CANT CREATE REPORT FROM AN EMPTY RESULT DATA     "), vbOKOnly,
+                    QStringLiteral("Empty Zararo"));
+        return;
+    }
+}
+
+void Student::aboutauthor_Click() { AboutProgram::Show(); }
+
+void Student::ProgHelp_Click() { Help::Show(); }

@@ -1,0 +1,79 @@
+// The main window's first activation: folders, the single-instance lock, the tidying of
+// the result folder, the status-bar layout.
+
+#include "workspace/student.h"
+
+#include "platform/core/events.h"
+#include "platform/core/fileops.h"
+#include "platform/core/folders.h"
+#include "platform/core/vbtext.h"
+#include "platform/ui/panelstatusbar.h"
+#include "platform/ui/twips.h"
+#include "workspace/rules/housekeeping.h"
+#include "workspace/rules/mainmodule.h"
+
+#include <QLabel>
+#include <QLayout>
+
+void Student::Form_Activate()
+{
+    if (First_Activation_Count != 0 || m_activating)
+        return;
+    // The pauses below let other activations through; the work runs once.
+    m_activating = true;
+
+    Wait_Ms(10);
+    // The lock is taken before anything is deleted: a second start must leave the files
+    // of the running instance alone, so it may only create folders before it gives up.
+    Make_Program_Folders();
+    Check_Double_Loading();
+    if (!fileops::exists(folders::settingsFile(QStringLiteral("Unlock_DB.Dll"))))
+        Create_Unlock_DB();
+    Delete_Leftover_Files();
+
+    First_Activation_Count = 1;
+    Finder_State = 0;
+    Arrange_Result_Folder();
+
+    // The panels were designed for a screen 20490 twips wide.
+    if (layout())
+        layout()->activate();
+    const int designWidths[7] = {0, 300, 1, 275, 145, 165, 110};
+    const double scale = twips::width(Status1) / 20490.0 * 1.3;
+    for (int i = 1; i <= 6; ++i)
+        Status1->setPanelWidth(i, int(vb::Round_Even(designWidths[i] * scale)));
+
+    Main_Caption = windowTitle();
+    QFont gridFont = DataGrid1->font();
+    gridFont.setPointSize(14);
+    DataGrid1->setFont(gridFont);
+    Do_Events();
+    m_activating = false;
+}
+
+void Student::Arrange_Result_Folder()
+{
+    if (Reset_Settings_Folder())
+        Do_Events();
+
+    const QStringList loose = Loose_Result_Files();
+    if (!loose.isEmpty()) {
+        const double w = twips::width(Arange_File);
+        const double h = twips::height(Arange_File);
+        twips::setGeometry(Arange_File, (twips::width(Canvas) - w) / 2, twips::height(this) / 3, w, h);
+        Arange_File->show();
+        Arange_File->raise();
+        setEnabled(false);
+        Do_Events();
+    }
+    for (const QString& name : loose) {
+        // A file that cannot be moved stays where it is; the others still get sorted.
+        Arrange_Result_File(name);
+        Wait_Ms(5);
+    }
+    Remove_Empty_Session_Folders();
+
+    Arange_File->hide();
+    setEnabled(true);
+    Do_Events();
+}
