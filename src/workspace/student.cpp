@@ -403,15 +403,10 @@ void Student::closeEvent(QCloseEvent* e)
 
 void Student::Quit(double pauseMs)
 {
-    Close_Every_Open_File();
+    // Every open file is closed; the single-instance lock stays held until the process ends.
+    Close_All_Files();
     Wait_Ms(pauseMs);
     End_Process();
-}
-
-void Student::Close_Every_Open_File()
-{
-    DataControl::CloseAll();
-    Close_All_Files();
 }
 
 void Student::quiting_Click() { Quit(20); }

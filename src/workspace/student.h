@@ -124,8 +124,6 @@ public:
     void Form_Activate() override;
     void Form_Resize();
     void Quit(double pauseMs);
-    // Closes every file the program holds open (the single-instance lock stays held).
-    void Close_Every_Open_File();
 
     void createnew_Click();
     void open_Click();

@@ -4,6 +4,7 @@
 #include "workspace/student.h"
 
 #include "platform/core/messagehost.h"
+#include "platform/core/openfiles.h"
 #include "platform/core/vbtext.h"
 #include "workspace/aboutprogram.h"
 #include "workspace/help.h"
@@ -36,7 +37,7 @@ void Student::ToolBar1_ButtonClick(int item)
     case 11: Close_Result_Click(); break;
     case 13: Copy_Database_Click(); break;
     case 15:
-        Close_Every_Open_File();
+        Close_All_Files();
         upld_Click();
         break;
     case 17: Quit(10); break;
