@@ -1,0 +1,289 @@
+#include "reports/engine/sheetframe.h"
+
+#include "platform/core/events.h"
+#include "platform/core/vbtext.h"
+#include "reports/engine/layoutfile.h"
+#include "workspace/rules/mainmodule.h"
+
+#include <algorithm>
+
+namespace sheets {
+
+namespace {
+
+MainWindowLink& link()
+{
+    static MainWindowLink l;
+    return l;
+}
+
+}  // namespace
+
+void setMainWindowLink(MainWindowLink l) { link() = std::move(l); }
+const MainWindowLink& mainWindowLink() { return link(); }
+
+bool SheetSettings::hasStep(SheetStep s) const
+{
+    return std::find(steps.begin(), steps.end(), s) != steps.end();
+}
+
+CaptionKey countKey(const QString& key, std::function<double()> count)
+{
+    return {key, [count = std::move(count)] { return Two_Digits(count ? count() : 0); }};
+}
+
+QString Grade_Share_Text(double count)
+{
+    const double total = Grade_Count_A + Grade_Count_B + Grade_Count_C + Grade_Count_D +
+                         Grade_Count_E + Grade_Count_F;
+    // Nobody graded: the share has no value, and the sheet must still print, so it reads 0.
+    const double share = total > 0 ? vb::Round_Even(count / total * 100.0) : 0.0;
+    return u'(' + QString::number(static_cast<long long>(share)) + QStringLiteral("%)");
+}
+
+SheetControl* Find_Control(SheetSection& section, QStringView key)
+{
+    if (SheetControl* c = section.findByName(key))
+        return c;
+    return section.findByCaption(key);
+}
+
+SheetFrame::SheetFrame(const SheetSettings& settings)
+    : m_settings(settings), m_design(loadSheetLayout(settings.name, &m_designError))
+{
+}
+
+SheetFrame::SheetFrame(const SheetSettings& settings, std::optional<SheetLayout> design)
+    : m_settings(settings), m_design(std::move(design))
+{
+    if (!m_design)
+        m_designError = QStringLiteral("no design");
+}
+
+void SheetFrame::DataReport_Initialize()
+{
+    m_builds = 0;
+    build();
+}
+
+void SheetFrame::DataReport_Terminate()
+{
+    if (mainWindowLink().setEnabled)
+        mainWindowLink().setEnabled(true);
+    Do_Events();
+    if (mainWindowLink().setFocus)
+        mainWindowLink().setFocus();
+}
+
+void SheetFrame::build()
+{
+    ++m_builds;
+    m_layout = m_design ? *m_design : SheetLayout{};
+    for (const SheetStep step : m_settings.steps) {
+        switch (step) {
+        case SheetStep::GradesOnly:
+            if (Report_Content == 1)
+                gradesOnly();
+            break;
+        case SheetStep::ProgrammeOptions:
+            programmeOptions();
+            break;
+        case SheetStep::HideWindow:
+            if (m_hideWindow)
+                m_hideWindow();
+            Do_Events();
+            break;
+        case SheetStep::LockMainWindow:
+            if (mainWindowLink().setEnabled)
+                mainWindowLink().setEnabled(false);
+            break;
+        case SheetStep::ReloadOnce:
+            // The first build of a showing hands over to a second one, made afresh from the
+            // design; that one finds the counter raised, lowers it and is the sheet shown.
+            // Whatever the first build would still have done belongs to an instance nobody
+            // sees, so it stops here. The window itself stays: closing and reopening it
+            // would only flash it on the screen.
+            if (Report_Reload_Count < 1) {
+                ++Report_Reload_Count;
+                build();
+                return;
+            }
+            Report_Reload_Count = 0;
+            break;
+        case SheetStep::HeaderCaptions:
+            headerCaptions();
+            break;
+        case SheetStep::GradeSummary:
+            gradeSummary();
+            break;
+        case SheetStep::ExaminerName:
+            examinerName();
+            break;
+        case SheetStep::RowHeight:
+            rowHeight();
+            break;
+        case SheetStep::RulesAndCentring:
+            rulesAndCentring();
+            break;
+        case SheetStep::SignatureBlock:
+            if (Report_Audience == 2)
+                signatureBlock();
+            break;
+        case SheetStep::PageNumbers:
+            pageNumbers();
+            break;
+        case SheetStep::CollapseFooter:
+            collapseFooter();
+            break;
+        case SheetStep::PageHeaderHeight:
+            m_layout.section(SectionKind::PageHeader).height = m_settings.pageHeaderHeight;
+            break;
+        }
+    }
+}
+
+void SheetFrame::gradesOnly()
+{
+    for (SheetControl& c : m_layout.section(SectionKind::Detail).controls)
+        if (m_settings.scoreBoxes.contains(vb::Trim(c.name)))
+            c.visible = false;
+}
+
+void SheetFrame::programmeOptions()
+{
+    for (const ProgrammeOption& option : m_settings.options) {
+        if (!option.chosen || !option.chosen())
+            continue;
+        for (const ControlEdit& edit : option.edits) {
+            SheetControl* c = m_layout.section(edit.section).findByName(edit.control);
+            if (!c)
+                continue;
+            switch (edit.kind) {
+            case ControlEdit::Hide:
+                c->visible = false;
+                break;
+            case ControlEdit::MoveTo:
+                c->left = edit.left;
+                break;
+            case ControlEdit::Recaption:
+                if (c->hasCaption())
+                    c->caption = edit.caption;
+                break;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Replaces every caption key of the first `positions` controls (0: all). A replacement is
+// compared with the keys that follow it, so a value that reads like a later key is replaced
+// again, as the designs were written to expect.
+void replaceKeys(SheetSection& section, const std::vector<CaptionKey>& keys, int positions,
+                 const std::optional<CaptionSizeRule>& sizeRule)
+{
+    const int count = static_cast<int>(section.controls.size());
+    const int last = positions > 0 ? std::min(positions, count) : count;
+    for (int i = 0; i < last; ++i) {
+        SheetControl& c = section.controls[i];
+        if (!c.hasCaption())
+            continue;
+        QString text = vb::Trim(c.caption);
+        if (sizeRule && text == sizeRule->key && sizeRule->value &&
+            sizeRule->value().size() > sizeRule->longerThan)
+            c.font.size = sizeRule->size;
+        bool matched = false;
+        for (const CaptionKey& k : keys) {
+            if (vb::Trim(text) == k.key) {
+                text = k.value ? k.value() : QString();
+                matched = true;
+            }
+        }
+        if (matched)
+            c.caption = text;
+    }
+}
+
+}  // namespace
+
+void SheetFrame::headerCaptions()
+{
+    replaceKeys(m_layout.section(SectionKind::ReportHeader), m_settings.headerKeys,
+                m_settings.headerPositions, m_settings.headerSize);
+}
+
+void SheetFrame::gradeSummary()
+{
+    replaceKeys(m_layout.section(SectionKind::ReportFooter), m_settings.footerKeys, 0,
+                std::nullopt);
+}
+
+void SheetFrame::examinerName()
+{
+    if (vb::Trim(Lecturer_Name).isEmpty())
+        return;
+    for (SheetControl& c : m_layout.section(SectionKind::ReportFooter).controls)
+        if (c.hasCaption() && vb::Trim(c.caption).startsWith(m_settings.examinerPrefix))
+            c.caption = QStringLiteral(": ") + Proper_Case(Lecturer_Name);
+}
+
+void SheetFrame::rowHeight()
+{
+    if (Line_Height >= 1 && Line_Height <= 4)
+        m_layout.section(SectionKind::Detail).height = m_settings.rowHeights[Line_Height - 1];
+}
+
+void SheetFrame::rulesAndCentring()
+{
+    SheetSection& detail = m_layout.section(SectionKind::Detail);
+    const int h = detail.height;
+    for (SheetControl& c : detail.controls) {
+        const int w = c.width;
+        if (w <= 15 && Line_Height > 0) {
+            c.height = h;
+            c.top = 0;
+        }
+        if (w > 5 && w < 3500 && Line_Height > 1)
+            c.top = static_cast<int>(vb::Int((h - c.height) / 2.0));
+        if (w > 5000 && Line_Height > 1)
+            c.top = static_cast<int>(vb::Int(m_settings.rowRuleFactor * h));
+    }
+}
+
+void SheetFrame::signatureBlock()
+{
+    for (SheetControl& c : m_layout.section(SectionKind::ReportFooter).controls)
+        c.visible = true;
+}
+
+void SheetFrame::pageNumbers()
+{
+    SheetSection& footer = m_layout.section(SectionKind::PageFooter);
+    SheetControl* paging = footer.controls.empty() ? nullptr : &footer.controls.front();
+    if (Page_No_On == 1) {
+        if (!paging)
+            return;
+        paging->visible = true;
+        paging->height = 255;
+        if (Page_No_Format == 2 && paging->hasCaption())
+            paging->caption = m_settings.pageOfPages;
+        return;
+    }
+    if (paging)
+        paging->height = 0;
+    footer.height = 0;
+}
+
+void SheetFrame::collapseFooter()
+{
+    SheetSection& footer = m_layout.section(SectionKind::ReportFooter);
+    for (SheetControl& c : footer.controls) {
+        if (!c.visible) {
+            c.height = 0;
+            c.top = 0;
+        }
+    }
+    footer.height = 0;
+}
+
+}  // namespace sheets
