@@ -292,6 +292,8 @@ protected:
         ASSERT_TRUE(db.open(path));
         ASSERT_TRUE(db.exec(QStringLiteral("create trigger no_666 before update on Result_data when new.exam = 666 "
                                            "begin select raise(abort, 'refused by the file'); end")));
+        ASSERT_TRUE(db.exec(QStringLiteral("create trigger give_up before update on Result_data when new.exam = 777 "
+                                           "begin select raise(rollback, 'the file gave up'); end")));
         ASSERT_TRUE(db.exec(QStringLiteral("create trigger no_new before insert on Result_data when new.student_no = 'NO' "
                                            "begin select raise(abort, 'refused by the file'); end")));
     }
@@ -347,6 +349,21 @@ TEST_F(RefusingFileTest, BatchRollsTheFileBackAndReloadsTheRows)
         inMemory << rs().valueAt(i, rs().fieldIndex(QStringLiteral("exam"))).toString();
     EXPECT_EQ(inMemory, (QStringList{"20", "30", "40", "50"}));
     EXPECT_EQ(number(), "b/2");  // the row that was current is current again
+}
+
+TEST_F(RefusingFileTest, ABatchTheDatabaseGivesUpIsReloadedAndCannotBeCommitted)
+{
+    ASSERT_TRUE(dc.BeginTrans());
+    rs().Fields(QStringLiteral("exam")) = 1;
+    ASSERT_TRUE(rs().MoveNext());
+    rs().Fields(QStringLiteral("exam")) = 777;
+    EXPECT_FALSE(rs().Update());
+    EXPECT_TRUE(rs().lastError().contains(QStringLiteral("the file gave up")));
+    EXPECT_FALSE(dc.inTransaction());
+    EXPECT_EQ(rs().valueAt(0, rs().fieldIndex(QStringLiteral("exam"))).toDouble(), 20);  // the earlier change went too
+    EXPECT_EQ(number(), "A/1");
+    EXPECT_FALSE(dc.CommitTrans());
+    EXPECT_EQ(fixture::onDisk(path, "exam"), (QStringList{"40", "30", "20", "50"}));
 }
 
 TEST_F(RecordsetTest, BatchCommitsEveryChangeAtOnce)

@@ -301,8 +301,11 @@ void Recordset::afterFailedWrite()
 {
     // Some failures (a full disk, an I/O error) make the database give up the whole open
     // transaction; the rows changed earlier in it are then no longer what the file holds.
-    if (m_owner && m_owner->m_batch && m_db && !m_db->inTransaction())
+    if (m_owner && m_owner->m_batch && m_db && !m_db->inTransaction()) {
+        const QString why = m_error;
         m_owner->batchLost();
+        m_error = why;
+    }
 }
 
 bool Recordset::writeEdit()
@@ -767,6 +770,10 @@ bool DataControl::Refresh()
     if (path.trimmed().isEmpty()) {
         Close();
         return fail(QStringLiteral("No database is named in the connection string"));
+    }
+    if (m_source.trimmed().isEmpty()) {
+        Close();
+        return fail(QStringLiteral("The data control has no record source"));
     }
     // Inside a batch the connection is kept, or the batch would be lost; otherwise the file
     // is opened afresh, so a file replaced on disk is read as it is now.
