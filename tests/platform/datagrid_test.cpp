@@ -1,4 +1,5 @@
 #include "platform/ui/datagrid.h"
+#include "platform/ui/twips.h"
 
 #include "platform/core/recordset.h"
 #include "result_fixture.h"
@@ -35,7 +36,6 @@ protected:
         return model()->index(row, rs().fieldIndex(QString::fromUtf8(field)));
     }
     QString shown(int row, const char* field) { return cell(row, field).data().toString(); }
-    int px(double twips) { return int(std::lround(twips * grid.logicalDpiY() / 1440.0)); }
 
     ScriptedHost host;
     QString path;
@@ -60,8 +60,8 @@ TEST_F(DataGridTest, ColumnsTakeCaptionWidthFormatAlignmentAndLocks)
     EXPECT_EQ(grid.ColumnCount(), 12);
     EXPECT_EQ(model()->headerData(1, Qt::Horizontal).toString(), " COLLEGE No.");
     EXPECT_EQ(model()->headerData(6, Qt::Horizontal).toString(), "exam");  // not set: the field's name
-    EXPECT_EQ(grid.columnWidth(0), px(850));
-    EXPECT_EQ(grid.columnWidth(1), px(2750));
+    EXPECT_EQ(grid.columnWidth(0), twips::toPxX(850));
+    EXPECT_EQ(grid.columnWidth(1), twips::toPxX(2750));
     EXPECT_DOUBLE_EQ(grid.Columns(1).Width(), 2750);
     EXPECT_TRUE(grid.isColumnHidden(11));
     EXPECT_FALSE(grid.isColumnHidden(10));
@@ -87,7 +87,7 @@ TEST_F(DataGridTest, ColumnsTakeCaptionWidthFormatAlignmentAndLocks)
     // Reloading the same columns keeps their settings.
     ASSERT_TRUE(dc.Refresh());
     EXPECT_TRUE(grid.isColumnHidden(11));
-    EXPECT_EQ(grid.columnWidth(1), px(2750));
+    EXPECT_EQ(grid.columnWidth(1), twips::toPxX(2750));
     EXPECT_EQ(grid.Columns(0).Caption(), "S/No");
 }
 
@@ -253,7 +253,7 @@ TEST_P(RowResizeTest, EveryRowTakesTheHeightTheEventLeaves)
     QApplication::sendEvent(grid.verticalHeader()->viewport(), &release);
     EXPECT_EQ(events, 1);
 
-    const int expected = c.handlerSetsHeight && !c.cancel ? px(285.1654) : c.cancel ? before : before + 25;
+    const int expected = c.handlerSetsHeight && !c.cancel ? twips::toPxY(285.1654) : c.cancel ? before : before + 25;
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(grid.rowHeight(r), expected) << c.name << " row " << r;
 }

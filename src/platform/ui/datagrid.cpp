@@ -3,6 +3,7 @@
 #include "platform/core/messagehost.h"
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
+#include "platform/ui/twips.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -171,11 +172,11 @@ void GridColumn::setCaption(const QString& caption)
     emit m_grid->m_model->headerDataChanged(Qt::Horizontal, m_index, m_index);
 }
 
-void GridColumn::setWidth(double twips)
+void GridColumn::setWidth(double tw)
 {
     if (!isValid())
         return;
-    m_grid->m_columns[m_index].width = twips;
+    m_grid->m_columns[m_index].width = tw;
     m_grid->applyColumn(m_index);
 }
 
@@ -266,7 +267,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_selected(this)
     verticalHeader()->setFixedWidth(18);
     verticalHeader()->viewport()->installEventFilter(this);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &DataGrid::rowSectionResized);
-    m_rowHeight = pxToTwips(verticalHeader()->defaultSectionSize());
+    m_rowHeight = twips::fromPxY(verticalHeader()->defaultSectionSize());
 }
 
 DataGrid::~DataGrid()
@@ -276,9 +277,6 @@ DataGrid::~DataGrid()
 }
 
 Recordset* DataGrid::recordset() const { return m_source ? &m_source->Recordset() : nullptr; }
-
-int DataGrid::twipsToPx(double twips) const { return int(std::lround(twips * logicalDpiY() / 1440.0)); }
-double DataGrid::pxToTwips(int px) const { return px * 1440.0 / logicalDpiY(); }
 
 void DataGrid::setDataSource(DataControl* source)
 {
@@ -381,7 +379,7 @@ void DataGrid::applyColumn(int index)
     setColumnHidden(index, !c.visible);
     horizontalHeader()->setSectionResizeMode(index, c.allowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
     if (c.width > 0)
-        setColumnWidth(index, twipsToPx(c.width));
+        setColumnWidth(index, twips::toPxX(c.width));
 }
 
 void DataGrid::refreshHighlight()
@@ -473,9 +471,9 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
         emit RowResize(&cancel);
         // A handler that set the height itself has the last word.
         if (cancel)
-            setRowHeight(pxToTwips(m_rowResizeFrom));
-        else if (verticalHeader()->defaultSectionSize() != twipsToPx(m_rowHeight))
-            setRowHeight(pxToTwips(m_rowResizeTo));
+            setRowHeight(twips::fromPxY(m_rowResizeFrom));
+        else if (verticalHeader()->defaultSectionSize() != twips::toPxY(m_rowHeight))
+            setRowHeight(twips::fromPxY(m_rowResizeTo));
     }
     return QTableView::eventFilter(watched, event);
 }
@@ -494,15 +492,15 @@ void DataGrid::rowSectionResized(int logical, int oldSize, int newSize)
     ++m_fromCode;
     verticalHeader()->setDefaultSectionSize(newSize);
     --m_fromCode;
-    m_rowHeight = pxToTwips(newSize);
+    m_rowHeight = twips::fromPxY(newSize);
 }
 
-void DataGrid::setRowHeight(double twips)
+void DataGrid::setRowHeight(double tw)
 {
-    m_rowHeight = twips;
+    m_rowHeight = tw;
     ++m_fromCode;
     verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(qMax(1, twipsToPx(twips)));
+    verticalHeader()->setDefaultSectionSize(qMax(1, twips::toPxY(tw)));
     --m_fromCode;
 }
 
@@ -513,7 +511,7 @@ void DataGrid::setFontSize(double points)
     QFont f = font();
     f.setPointSizeF(points);
     setFont(f);
-    setRowHeight(pxToTwips(QFontMetrics(f).height() + 4));
+    setRowHeight(twips::fromPxY(QFontMetrics(f).height() + 4));
 }
 
 void DataGrid::setCol(int col)

@@ -36,7 +36,7 @@ public:
     void setCaption(const QString& caption);
     // Width in twips; 0 until set (the grid's default width).
     double Width() const;
-    void setWidth(double twips);
+    void setWidth(double tw);
     // "" shows numbers as they are; "###" whole numbers, 0 as nothing (vb::Format patterns).
     QString NumberFormat() const;
     void setNumberFormat(const QString& format);
@@ -95,7 +95,7 @@ public:
 
     // Height of every row, in twips.
     double RowHeight() const { return m_rowHeight; }
-    void setRowHeight(double twips);
+    void setRowHeight(double tw);
     // Point size of the cells' font; the rows take the height that font needs.
     double FontSize() const;
     void setFontSize(double points);
@@ -142,8 +142,6 @@ private:
     void rowSectionResized(int logical, int oldSize, int newSize);
     bool commitCell(int row, int col, const QVariant& typed);
     QString columnLabel(int col) const;
-    int twipsToPx(double twips) const;
-    double pxToTwips(int px) const;
     int firstVisibleColumn() const;
 
     DataControl* m_source = nullptr;
