@@ -229,6 +229,7 @@ void Student::buildCanvas()
     Framedistri = frame(QStringLiteral("NCE Distribution"), "Framedistri");
     Fnd = frame(QStringLiteral("Quick Finder"), "Fnd");
     DelRange = frame(QStringLiteral("Delete"), "DelRange");
+    buildDelRange();
     Fselect_Score = frame(QString(), "Fselect_Score");
     EnterScores = frame(QString(), "EnterScores");
     FrameScore = frame(QString(), "FrameScore");

@@ -16,8 +16,10 @@ class QAction;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPushButton;
 class QRadioButton;
 class QTimer;
 
@@ -89,6 +91,8 @@ public:
 
     // The Quick Finder's state; the first activation resets it.
     int Finder_State = 0;
+    // 1 while the result view was last shown by display_Result, which toggles by it alone.
+    int Grid_Shown = 0;
 
     // --- The window's own controls ------------------------------------------------------------
     QWidget* Canvas = nullptr;          // the client area; design positions are measured in it
@@ -149,6 +153,20 @@ public:
     void ToolBar1_ButtonClick(int item);
     void collo_Click(int index);
 
+    // --- Closing, back-up and row deletion (student_files.cpp) ------------------------------------
+    void Delete_rec_Click();
+    void Delete_All_Click();
+    void DelNum_Click();
+    void ExiDelNUm_Click();
+    // Points Adodc1 at the rebuilt scratch database, so that the result file is held by nothing.
+    void releaseResultFile();
+    // Empties the grade-count boxes, the student count and the unit box of the side panel.
+    void clearCountBoxes();
+    QLineEdit* NumbDel1 = nullptr;      // in DelRange: "From:"
+    QLineEdit* NumbDel2 = nullptr;      // in DelRange: "To:"
+    QPushButton* DelNum = nullptr;
+    QPushButton* ExiDelNUm = nullptr;
+
     void TimerStatus_Timer();
     void Timerlogo_Timer();
     void TimerTime_Timer();
@@ -165,6 +183,7 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildCanvas();
+    void buildDelRange();
     void setColourScheme();
     void placeLogo();
     bool m_activating = false;

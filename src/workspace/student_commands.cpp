@@ -16,14 +16,6 @@ namespace {
 
 bool resultOpen() { return !vb::Trim(Result_Path).isEmpty(); }
 
-bool guardEmptyCourse()
-{
-    if (resultOpen())
-        return true;
-    Message_Box(QStringLiteral("PLEASE CREATE OR OPEN A COURSE FILE"), vbOKOnly, QStringLiteral("Empty Course File"));
-    return false;
-}
-
 }  // namespace
 
 void Student::ToolBar1_ButtonClick(int item)
@@ -48,37 +40,18 @@ void Student::ToolBar1_ButtonClick(int item)
 // The windows these commands open arrive with their own changes; until then the commands
 // stand in the menu and do nothing.
 void Student::createnew_Click() {}
-void Student::open_Click() {}
 void Student::score_Click() {}
 void Student::fillconts_Click() {}
-void Student::Back_UP_Click() {}
 void Student::Copy_Database_Click() {}
 void Student::upld_Click() {}
 void Student::M_erg_Click() {}
 void Student::NCE_Ses_Click() {}
 void Student::DupDB_Click() {}
-void Student::DelStuds_Click() {}
 void Student::ConvExcel_Click() {}
 void Student::Copy_Excel_Click() {}
 void Student::CvtDB_Click() {}
 
 void Student::Save_Pic_Click() {}
-
-void Student::cpy_Click()
-{
-    if (!guardEmptyCourse())
-        return;
-}
-
-void Student::editres_Click()
-{
-    if (!guardEmptyCourse())
-        return;
-    DataGrid1->hide();
-    Framedistri->hide();
-    Fnd->hide();
-    Create_Unlock_DB();
-}
 
 void Student::rep_Click()
 {

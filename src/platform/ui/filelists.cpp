@@ -205,9 +205,8 @@ bool FileListBox::setPath(const QString& folder)
 bool FileListBox::Refresh()
 {
     bool ok = false;
-    const QString selected = FileName();
     m_names = fileops::listFiles(m_path, m_pattern, &ok);
-    m_index = m_names.indexOf(selected);
+    m_index = -1;
     return ok;
 }
 

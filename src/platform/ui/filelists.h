@@ -86,7 +86,8 @@ public:
     bool setPath(const QString& folder);
     const QString& Pattern() const { return m_pattern; }
     void setPattern(const QString& pattern) { m_pattern = pattern; }
-    // Reads the folder again; false when it cannot be read any more (the list is then empty).
+    // Reads the folder again, with nothing selected; false when it cannot be read any more
+    // (the list is then empty).
     bool Refresh();
     const QStringList& names() const { return m_names; }
     int ListCount() const { return int(m_names.size()); }

@@ -1,0 +1,450 @@
+#include "workspace/openfile.h"
+
+#include "platform/core/database.h"
+#include "platform/core/events.h"
+#include "platform/core/folders.h"
+#include "platform/core/recordset.h"
+#include "platform/ui/filechooser.h"
+#include "platform/ui/numberedtoolbar.h"
+#include "platform/ui/panelstatusbar.h"
+#include "support/qt_print.h"
+#include "support/result_fixture.h"
+#include "support/scripted_host.h"
+#include "support/temp_home.h"
+#include "workspace/rules/mainmodule.h"
+#include "workspace/student.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString inRoot(const QString& relative) { return folders::join(folders::zararoRoot(), relative); }
+
+QStringList shown(const ListBox* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+class OpenFileTest : public HomeTest {
+protected:
+    void SetUp() override
+    {
+        Main_Caption = QStringLiteral("R E S U L T    V E R S I O N    2 0 23");
+        QDir().mkpath(folders::settingsDir());
+        Student::instance();
+        ASSERT_TRUE(writeResult(s2425("EDU1112024-2025.Rst"), {}, {"U/15/1234", "ABC"}));
+        ASSERT_TRUE(writeResult(s2425("GSE1012024-2025.Rst"),
+                                Fixture_Course{.code = "GSE101", .title = "General Studies", .lecturerName = "Bola Ade",
+                                               .lecturerPhone = "0809"}));
+        ASSERT_TRUE(writeResult(s2425("ABC.Rst"), Fixture_Course{.code = "ABC"}));
+        // An older file: header rows numbered 11 to 99.
+        ASSERT_TRUE(writeResult(s2425("EDU1112023-2024.Rst"),
+                                Fixture_Course{.code = "EDU111", .title = "Old Title", .session = "2023/2024"}, {"A1"},
+                                11));
+        ASSERT_TRUE(writeResult(inRoot("2025_2026/EDU1112025-2026.Rst"), Fixture_Course{.session = "2025/2026"}));
+    }
+    void TearDown() override
+    {
+        if (OpenFile::exists())
+            OpenFile::unload();
+        if (Student::exists())
+            Student::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QString s2425(const QString& name) { return inRoot("2024_2025/" + name); }
+
+    // Shows the window the way the main window's command does, in the folder given.
+    OpenFile& showIn(const QString& folder, int mode = 1)
+    {
+        Last_Result_Folder = folder;
+        Open_Mode = mode;
+        OpenFile& w = OpenFile::instance();
+        w.Form_Activate();
+        return w;
+    }
+    bool pick(OpenFile& w, const QString& name) { return w.Chooser->selectName(name); }
+
+    ScriptedHost host;
+};
+
+TEST_F(OpenFileTest, ListsTheFolderNewestSessionFirstAndStartsWithNothingPicked)
+{
+    Picked_Code = QStringLiteral("LEFTOVER");
+    OpenFile& w = showIn(inRoot("2024_2025"));
+    EXPECT_EQ(shown(w.Lst3),
+              QStringList({"ABC.Rst", "EDU1112024-2025.Rst", "GSE1012024-2025.Rst", "EDU1112023-2024.Rst"}));
+    EXPECT_TRUE(Picked_Code.isEmpty());
+    EXPECT_FALSE(w.OppenFile->isEnabled());
+    EXPECT_FALSE(w.Del->isEnabled());
+    EXPECT_FALSE(Student::instance().isEnabled());
+
+    // A folder that is gone: the window starts in the result folder.
+    w.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Student::instance().isEnabled());
+    EXPECT_EQ(List_Order, 2);
+    OpenFile& again = showIn(home.file("removed"));
+    EXPECT_EQ(again.Dir1->Path(), folders::zararoRoot());
+    EXPECT_TRUE(shown(again.Lst3).isEmpty());
+}
+
+TEST_F(OpenFileTest, PreviewUpgradesAnOldHeaderOnceAndShowsIt)
+{
+    OpenFile& w = showIn(inRoot("2024_2025"));
+    const QString old = s2425("EDU1112023-2024.Rst");
+    ASSERT_TRUE(pick(w, "EDU1112023-2024.Rst"));
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(host.last().prompt, old + "  IS OLD VERSION");
+    EXPECT_EQ(host.last().title, "Old Version DataBase");
+    EXPECT_EQ(host.last().flags, vbCritical);
+    EXPECT_EQ(headerRowTexts(old).mid(0, 4), QStringList({"111=EDU111", "222=Old Title", "333= 3", "444=2023/2024"}));
+    EXPECT_EQ(w.Tc->text(), "EDU111");
+    EXPECT_EQ(w.Tt->toPlainText(), "Old Title");
+    EXPECT_EQ(w.Un->text(), "3");
+    EXPECT_EQ(w.Ts->text(), "2023/2024");
+    EXPECT_EQ(w.Td->text(), "Education");
+    EXPECT_EQ(w.NST->text(), "1");
+    EXPECT_EQ(w.SZ->text(), "0. Mb");
+    EXPECT_EQ(Picked_Code, "EDU111");
+    EXPECT_EQ(w.Picked_Folder, "2023_2024");
+    EXPECT_TRUE(w.OppenFile->isEnabled());
+    // The file is not in its session folder, so it may be copied there.
+    EXPECT_FALSE(w.COP->isHidden());
+
+    ASSERT_TRUE(pick(w, "GSE1012024-2025.Rst"));
+    EXPECT_EQ(w.Tc->text(), "GSE101");
+    EXPECT_TRUE(w.COP->isHidden());
+    ASSERT_TRUE(pick(w, "EDU1112023-2024.Rst"));
+    EXPECT_EQ(host.shown().size(), 1);
+
+    // A file that is no result leaves the boxes empty, the actions enabled and the code as it was.
+    writeFile(s2425("NOTES.Rst"), "not a database");
+    w.Fill_Session_List();
+    ASSERT_TRUE(pick(w, "NOTES.Rst"));
+    EXPECT_TRUE(w.Tc->text().isEmpty());
+    EXPECT_TRUE(w.OppenFile->isEnabled());
+    EXPECT_EQ(Picked_Code, "EDU111");
+}
+
+TEST_F(OpenFileTest, OpeningLoadsTheHeaderAndShowsTheCourse)
+{
+    Course_Level = QStringLiteral("kept");
+    Lecturer_Name = QStringLiteral("Someone Else");
+    Grade_Count_A = 4;
+    OpenFile& w = showIn(inRoot("2024_2025"));
+    ASSERT_TRUE(pick(w, "GSE1012024-2025.Rst"));
+    w.OppenFile_Click();
+
+    const QString path = s2425("GSE1012024-2025.Rst");
+    EXPECT_EQ(Result_Path, path);
+    EXPECT_EQ(Last_Result_Folder, inRoot("2024_2025"));
+    EXPECT_EQ(Course_Code, "GSE101");
+    EXPECT_EQ(Course_Title, "General Studies");
+    EXPECT_EQ(Course_Unit, 3);
+    EXPECT_EQ(Course_Session, "2024/2025");
+    EXPECT_EQ(Course_Level, "NCE 1");
+    EXPECT_EQ(Course_Semester, "1st");
+    EXPECT_EQ(Lecturer_Name, "Bola Ade");
+    EXPECT_EQ(Lecturer_Phone, "0809");
+    EXPECT_EQ(Grade_Count_A, 0);
+    Student& s = Student::instance();
+    EXPECT_EQ(s.windowTitle(), Main_Caption + " :       " + path);
+    EXPECT_EQ(s.Status1->panelText(1), "GSE101: General Studies");
+    EXPECT_EQ(s.Status1->panelText(3), "Dept: Education");
+    EXPECT_EQ(s.Status1->panelText(4), "Level: NCE 1");
+    EXPECT_EQ(s.Status1->panelText(5), "Session: 2024/2025");
+    EXPECT_EQ(s.Status1->panelText(6), "Sem: 1st");
+    EXPECT_TRUE(s.ToolBar1->item(9)->isEnabled());
+    EXPECT_TRUE(s.Displayre->isEnabled());
+    EXPECT_TRUE(s.isEnabled());
+    EXPECT_FALSE(OpenFile::exists());
+    EXPECT_TRUE(host.shown().isEmpty());
+}
+
+TEST_F(OpenFileTest, AFailedOpenChangesNothing)
+{
+    // A header without lecturer rows, and one whose unit is no number.
+    ASSERT_TRUE(writeResult(s2425("NOLECT.Rst"), Fixture_Course{.code = "NOLECT"}, {}, 111, {8, 9}));
+    ASSERT_TRUE(writeResult(s2425("BADUNIT.Rst"), Fixture_Course{.code = "BAD"}));
+    {
+        Database db;
+        ASSERT_TRUE(db.open(s2425("BADUNIT.Rst")));
+        ASSERT_TRUE(db.exec("update Result_ID set valu = 'three' where sn = 333"));
+    }
+    writeFile(s2425("NOTES.Rst"), "not a database");
+
+    Result_Path = s2425("EDU1112024-2025.Rst");
+    Course_Code = QStringLiteral("EDU111");
+    Lecturer_Name = QStringLiteral("Ada Obi");
+    Lecturer_Phone = QStringLiteral("0803");
+    Last_Result_Folder = QString();
+    OpenFile& w = showIn(inRoot("2024_2025"));
+    Last_Result_Folder = QStringLiteral("unchanged");
+    for (const char* name : {"BADUNIT.Rst", "NOTES.Rst"}) {
+        host.clear();
+        ASSERT_TRUE(pick(w, QLatin1String(name)));
+        w.OppenFile_Click();
+        ASSERT_EQ(host.shown().size(), 1) << name;
+        EXPECT_EQ(host.last().prompt, "     INVALID DATABASE FORMAT: " + s2425(QLatin1String(name)));
+        EXPECT_EQ(host.last().title, "Zararo File Error");
+        EXPECT_EQ(Lecturer_Name, "Ada Obi");
+        EXPECT_EQ(Lecturer_Phone, "0803");
+        EXPECT_EQ(Course_Code, "EDU111");
+        EXPECT_EQ(Result_Path, s2425("EDU1112024-2025.Rst"));
+        EXPECT_EQ(Last_Result_Folder, "unchanged");
+        EXPECT_TRUE(OpenFile::exists());
+    }
+
+    // Enter with nothing selected opens nothing.
+    host.clear();
+    w.Fill_Session_List();
+    w.Lst3_Enter();
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(host.last().prompt, "     INVALID DATABASE FORMAT: " + inRoot("2024_2025") + "/");
+    EXPECT_EQ(Result_Path, s2425("EDU1112024-2025.Rst"));
+
+    // A file without lecturer rows opens with both empty.
+    ASSERT_TRUE(pick(w, "NOLECT.Rst"));
+    w.OppenFile_Click();
+    EXPECT_EQ(Course_Code, "NOLECT");
+    EXPECT_TRUE(Lecturer_Name.isEmpty());
+    EXPECT_TRUE(Lecturer_Phone.isEmpty());
+}
+
+TEST_F(OpenFileTest, OpeningAnUpperCaseExtensionRenamesTheFile)
+{
+    ASSERT_TRUE(writeResult(inRoot("Others.Rst/EDU111.RST")));
+    ASSERT_TRUE(writeResult(inRoot("Others.Rst/LOW.rst"), Fixture_Course{.code = "LOW"}));
+    OpenFile& w = showIn(inRoot("Others.Rst"));
+    ASSERT_TRUE(pick(w, "EDU111.RST"));
+    w.OppenFile_Click();
+    EXPECT_EQ(Result_Path, inRoot("Others.Rst/EDU111.Rst"));
+    EXPECT_TRUE(QFile::exists(Result_Path));
+    EXPECT_FALSE(QFile::exists(inRoot("Others.Rst/EDU111.RST")));
+    EXPECT_TRUE(Student::instance().windowTitle().endsWith("Others.Rst/EDU111.Rst"));
+
+    OpenFile& again = showIn(inRoot("Others.Rst"));
+    ASSERT_TRUE(pick(again, "LOW.rst"));
+    again.OppenFile_Click();
+    EXPECT_EQ(Result_Path, inRoot("Others.Rst/LOW.rst"));
+}
+
+TEST_F(OpenFileTest, DeleteNeedsTheCodeOfTheFileItself)
+{
+    const QString edu = s2425("EDU1112024-2025.Rst");
+    const QString gse = s2425("GSE1012024-2025.Rst");
+    OpenFile& w = showIn(inRoot("2024_2025"));
+    // The code shown last belongs to another file; only the deleted file's own code counts.
+    ASSERT_TRUE(pick(w, "GSE1012024-2025.Rst"));
+    ASSERT_TRUE(pick(w, "EDU1112024-2025.Rst"));
+    struct Refusal {
+        int answer;
+        const char* typed;
+        const char* why;
+    } refusals[] = {
+        {vbNo, nullptr, nullptr},
+        {vbYes, "edu111", "CAN'T DELETE RESULT, WRONG CODE:  edu111 NOT EQUAL TO:  EDU111"},
+        {vbYes, "", "CAN'T DELETE RESULT, WRONG CODE:   NOT EQUAL TO:  EDU111"},
+        {vbYes, "GSE101", "CAN'T DELETE RESULT, WRONG CODE:  GSE101 NOT EQUAL TO:  EDU111"},
+    };
+    for (const Refusal& r : refusals) {
+        host.clear();
+        host.answer(r.answer);
+        if (r.typed)
+            host.type(QLatin1String(r.typed));
+        w.Del_Click();
+        EXPECT_TRUE(QFile::exists(edu)) << (r.typed ? r.typed : "(not asked)");
+        EXPECT_EQ(host.shown().first().prompt, "ARE YOU SURE YOU WANT TO DELETE COURSES: " + edu);
+        if (r.why) {
+            EXPECT_EQ(host.last().prompt, QLatin1String(r.why));
+            EXPECT_EQ(host.last().title, "Can't Delete Course");
+        } else {
+            EXPECT_EQ(host.shown().size(), 1);
+        }
+    }
+
+    host.clear();
+    host.answer(vbYes);
+    host.type("EDU111");
+    w.Del_Click();
+    EXPECT_FALSE(QFile::exists(edu));
+    EXPECT_TRUE(QFile::exists(gse));
+    EXPECT_EQ(shown(w.Lst3), QStringList({"ABC.Rst", "GSE1012024-2025.Rst", "EDU1112023-2024.Rst"}));
+    EXPECT_FALSE(w.Del->isEnabled());
+    ASSERT_EQ(host.shown().size(), 2);
+    EXPECT_TRUE(host.shown()[1].input);
+    EXPECT_EQ(host.shown()[1].prompt,
+              "Type the course code to see that you are very very (double very) sure: (CASE SENSITIVE)");
+
+    // A file without a code cannot be confirmed, so it is refused before any question.
+    ASSERT_TRUE(writeResult(s2425("NOCODE.Rst"), {}, {}, 111, {1}));
+    w.Fill_Session_List();
+    ASSERT_TRUE(pick(w, "NOCODE.Rst"));
+    host.clear();
+    w.Del_Click();
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(host.last().prompt, "CAN'T DELETE RESULT, ITS COURSE CODE CANNOT BE READ:  " + s2425("NOCODE.Rst"));
+    EXPECT_TRUE(QFile::exists(s2425("NOCODE.Rst")));
+}
+
+TEST_F(OpenFileTest, DeletingTheOpenResultClosesItOnlyWhenItGoes)
+{
+    const QString edu = s2425("EDU1112024-2025.Rst");
+    OpenFile& w = showIn(inRoot("2024_2025"));
+    ASSERT_TRUE(pick(w, "EDU1112024-2025.Rst"));
+    w.OppenFile_Click();
+    ASSERT_EQ(Result_Path, edu);
+
+    OpenFile& again = showIn(inRoot("2024_2025"));
+    ASSERT_TRUE(pick(again, "EDU1112024-2025.Rst"));
+    host.answer(vbYes);
+    host.type("EDU 111");
+    again.Del_Click();
+    EXPECT_EQ(Result_Path, edu);
+    EXPECT_TRUE(QFile::exists(edu));
+
+    host.answer(vbYes);
+    host.type("EDU111");
+    again.Del_Click();
+    EXPECT_TRUE(Result_Path.isEmpty());
+    EXPECT_FALSE(QFile::exists(edu));
+    Student& s = Student::instance();
+    EXPECT_EQ(s.windowTitle(), Main_Caption);
+    EXPECT_EQ(s.Adodc1->path(), folders::settingsFile("Unlock_DB.Dll"));
+}
+
+TEST_F(OpenFileTest, CopyIntoTheDefaultFolderAsksBeforeReplacing)
+{
+    const QString desk = folders::join(folders::desktop(), "EDU1122024-2025.Rst");
+    ASSERT_TRUE(writeResult(desk, Fixture_Course{.code = "EDU112"}, {"D1", "D2"}));
+    OpenFile& w = showIn(inRoot("2024_2025"));
+    w.Desktop_Click();
+    EXPECT_EQ(w.Dir1->Path(), folders::desktop());
+    ASSERT_TRUE(pick(w, "EDU1122024-2025.Rst"));
+    ASSERT_FALSE(w.COP->isHidden());
+
+    // A file of that name has turned up in the session folder since the preview.
+    const QString target = s2425("EDU1122024-2025.Rst");
+    ASSERT_TRUE(writeResult(target, Fixture_Course{.code = "OTHER"}));
+    const QByteArray other = readFile(target);
+    w.COP_Click();
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(host.last().flags, vbYesNo + vbExclamation);
+    EXPECT_EQ(readFile(target), other);
+    EXPECT_EQ(w.Dir1->Path(), folders::desktop());
+
+    host.answer(vbYes);
+    w.COP_Click();
+    EXPECT_EQ(readFile(target), readFile(desk));
+    EXPECT_EQ(w.Dir1->Path(), inRoot("2024_2025"));
+    EXPECT_EQ(w.File1->FileName(), "EDU1122024-2025.Rst");
+    EXPECT_EQ(w.Tc->text(), "EDU112");
+    EXPECT_TRUE(w.COP->isHidden());
+    EXPECT_TRUE(OpenFile::exists());
+
+    // A file without a session goes to Others.Rst, made when missing.
+    const QString abc = folders::join(folders::desktop(), "ABC.Rst");
+    ASSERT_TRUE(writeResult(abc, Fixture_Course{.code = "ABC"}));
+    w.Desktop_Click();
+    ASSERT_TRUE(pick(w, "ABC.Rst"));
+    w.COP_Click();
+    EXPECT_TRUE(QFile::exists(inRoot("Others.Rst/ABC.Rst")));
+    EXPECT_EQ(w.Dir1->Path(), inRoot("Others.Rst"));
+}
+
+class CopyNumbersTest : public OpenFileTest {
+protected:
+    void SetUp() override
+    {
+        OpenFileTest::SetUp();
+        target = s2425("EDU1132024-2025.Rst");
+        ASSERT_TRUE(writeResult(target, Fixture_Course{.code = "EDU113"}));
+        Result_Path = target;
+        Course_Code = QStringLiteral("EDU113");
+    }
+    QString target;
+};
+
+TEST_F(CopyNumbersTest, CopiesTheNumbersInOrderAndCloses)
+{
+    OpenFile& w = showIn(inRoot("2024_2025"), 2);
+    EXPECT_TRUE(w.copyLayout());
+    EXPECT_TRUE(w.OppenFile->isHidden());
+    EXPECT_TRUE(w.Del->isHidden());
+    EXPECT_TRUE(w.Desktop->isHidden());
+    EXPECT_FALSE(w.COPPY->isHidden());
+    EXPECT_EQ(w.COPPY->y(), w.OppenFile->y());
+
+    ASSERT_TRUE(pick(w, "EDU1112024-2025.Rst"));
+    // Enter in the list opens nothing in this layout.
+    w.Lst3_Enter();
+    EXPECT_EQ(Result_Path, target);
+    EXPECT_TRUE(w.COP->isHidden());
+    w.COPPY_Click();
+    EXPECT_EQ(studentRows(target), QStringList({"1:ABC", "2:U/15/1234"}));
+    EXPECT_FALSE(OpenFile::exists());
+    EXPECT_TRUE(Student::instance().isEnabled());
+    EXPECT_TRUE(host.shown().isEmpty());
+}
+
+TEST_F(CopyNumbersTest, RefusalsAndFailuresLeaveNoWindowBehind)
+{
+    OpenFile& w = showIn(inRoot("2024_2025"), 2);
+    // Nothing picked: the window stays for another choice.
+    w.COPPY_Click();
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(host.last().prompt, "Select a Zararo to Copy Numbers From !");
+    EXPECT_EQ(host.last().title, "Invalid Copy Zararo");
+    EXPECT_TRUE(OpenFile::exists());
+
+    // A source without rows.
+    ASSERT_TRUE(pick(w, "GSE1012024-2025.Rst"));
+    w.COPPY_Click();
+    EXPECT_EQ(host.last().prompt, "Error copying Numbers");
+    EXPECT_EQ(host.last().title, "Copy Numbers");
+    EXPECT_FALSE(OpenFile::exists());
+    EXPECT_TRUE(Student::instance().isEnabled());
+    EXPECT_TRUE(studentRows(target).isEmpty());
+
+    // The open result gained rows after the window was shown.
+    ASSERT_TRUE(writeResult(s2425("TWO.Rst"), {}, {"X1", "X2"}));
+    OpenFile& again = showIn(inRoot("2024_2025"), 2);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(target));
+        ASSERT_TRUE(db.exec("insert into Result_data (sn, student_no) values (1, 'LATE')"));
+    }
+    ASSERT_TRUE(pick(again, "TWO.Rst"));
+    again.COPPY_Click();
+    EXPECT_EQ(host.last().prompt,
+              "YOU CAN ONLY COPY NUMBERS TO AN EMPTY RESULT. THIS RESULT CONTAIN 1 Student Records, its NOT EMPTY");
+    EXPECT_EQ(studentRows(target), QStringList({"1:LATE"}));
+    EXPECT_FALSE(OpenFile::exists());
+}
+
+TEST_F(OpenFileTest, Screenshot)
+{
+    const QByteArray dir = qgetenv("ZARARO_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
+    OpenFile& w = showIn(inRoot("2024_2025"));
+    w.show();
+    Do_Events();
+    ASSERT_TRUE(pick(w, "EDU1112024-2025.Rst"));
+    Do_Events();
+    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/openfile.png"));
+}
+
+}  // namespace
