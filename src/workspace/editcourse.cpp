@@ -152,7 +152,11 @@ bool EditCourse::eventFilter(QObject* watched, QEvent* event)
 void EditCourse::Form_Activate()
 {
     OsenXPForm1->setText(QStringLiteral("  Edit Course Info:  ") + Result_Path);
-    // The list is filled afresh, so coming back to the window never repeats its entries.
+    // Coming back to the window (a click on the main window behind it activates that one)
+    // must not throw away what the user has typed: the fields are filled once per showing.
+    if (m_filled)
+        return;
+    m_filled = true;
     Cmbyear->clear();
     for (int y = 2013; y <= 2025; ++y)
         Cmbyear->addItem(QStringLiteral("%1/%2").arg(y).arg(y + 1));

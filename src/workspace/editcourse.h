@@ -49,4 +49,5 @@ protected:
 private:
     // Shows a refusal and puts the focus in the field it concerns.
     void refuse(const QString& prompt, const QString& title, QWidget* focus);
+    bool m_filled = false;
 };

@@ -80,9 +80,11 @@ TEST_F(EditCourseTest, ShowsTheHeaderOfTheOpenResult)
     EXPECT_EQ(w.Cmbyear->itemText(12), "2025/2026");
     EXPECT_TRUE(w.SEM[1]->isChecked());
     EXPECT_EQ(w.OsenXPForm1->text().trimmed(), "Edit Course Info:  " + path);
-    // A second activation does not repeat the sessions.
+    // Coming back to the window keeps what was typed and does not repeat the sessions.
+    w.ctitle->setText("Typed");
     w.Form_Activate();
     EXPECT_EQ(w.Cmbyear->count(), 13);
+    EXPECT_EQ(w.ctitle->text(), "Typed");
     EXPECT_FALSE(Student::instance().isEnabled());
     // The file was released for the edit.
     EXPECT_EQ(Student::instance().Adodc1->path(), folders::settingsFile("Unlock_DB.Dll"));
