@@ -1,4 +1,4 @@
-// Opening and showing a result of 10,000 students through the data control and the grid,
+// Opening and showing a result of 10,000 students through the main window's view,
 // against reading the same rows with SQLite alone. The view should stay within twice the
 // bare query.
 
@@ -6,6 +6,8 @@
 #include "platform/core/recordset.h"
 #include "platform/ui/datagrid.h"
 #include "workspace/resultfile/resultfile.h"
+#include "workspace/rules/mainmodule.h"
+#include "workspace/student.h"
 
 #include <QApplication>
 #include <QFile>
@@ -91,42 +93,19 @@ void BM_BareQuery(benchmark::State& state)
     }
 }
 
-// What showing the result does: bind, reload, lay the columns out, paint the grid.
+// What showing the result does: the main window's Display binds the data control to the
+// file, loads the rows, lays the grid and its columns out; then the grid paints.
 void BM_ResultView(benchmark::State& state)
 {
-    DataControl dc;
-    DataGrid grid;
-    grid.setDataSource(&dc);
-    grid.resize(1000, 800);
-    grid.show();
-    const char* const captions[] = {"S/No", " COLLEGE No.", "TEST1", "TEST2", "TEST3", "   CA", "EXAM", "TOTAL", "GRADE"};
-    const double widths[] = {850, 2750, 750, 750, 750, 850, 800, 900, 900};
+    Student& s = Student::instance();
+    s.show();
+    Result_Path = g_path;
+    Course_Unit = 3;
     for (auto _ : state) {
-        dc.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + g_path +
-                               QStringLiteral(";Persist Security Info=False"));
-        dc.setRecordSource(QString::fromLatin1(kAllRows));
-        if (!dc.Refresh()) {
-            state.SkipWithError(dc.lastError().toStdString().c_str());
-            break;
-        }
-        for (int c = 0; c < 9; ++c) {
-            grid.Columns(c).setCaption(QString::fromLatin1(captions[c]));
-            grid.Columns(c).setWidth(widths[c]);
-        }
-        for (int c : {0, 5, 7, 8})
-            grid.Columns(c).setLocked(true);
-        for (int c : {9, 10, 11})
-            grid.Columns(c).setVisible(false);
-        for (int c : {0, 2, 3, 4, 5, 6, 7})
-            grid.Columns(c).setNumberFormat(QStringLiteral("###"));
-        for (int c = 0; c <= 8; ++c)
-            if (c != 1)
-                grid.Columns(c).setAlignment(dbgCenter);
-        for (int c = 0; c < grid.ColumnCount(); ++c)
-            grid.Columns(c).setAllowSizing(false);
-        grid.repaint();
-        if (dc.Recordset().RecordCount() != kStudents)
-            state.SkipWithError("the view did not load every row");
+        s.Display();
+        s.DataGrid1->repaint();
+        if (s.Adodc1->Recordset().RecordCount() != kStudents || s.DataGrid1->isHidden())
+            state.SkipWithError("the view did not show every row");
     }
 }
 
@@ -152,6 +131,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The main window keeps its settings under the home folder: a fresh one keeps the user's alone.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

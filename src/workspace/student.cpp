@@ -222,10 +222,6 @@ void Student::buildCanvas()
     };
     Adodc1 = new DataControl(this);
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    DataGrid1 = new QWidget(Canvas);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    twips::setGeometry(DataGrid1, 120, 120, 13800, 9000);
-    DataGrid1->hide();
     Framedistri = frame(QStringLiteral("NCE Distribution"), "Framedistri");
     Fnd = frame(QStringLiteral("Quick Finder"), "Fnd");
     DelRange = frame(QStringLiteral("Delete"), "DelRange");
@@ -234,6 +230,8 @@ void Student::buildCanvas()
     EnterScores = frame(QString(), "EnterScores");
     FrameScore = frame(QString(), "FrameScore");
     ClearCol = frame(QString(), "ClearCol");
+    // The grid and the contents of its side panel and of the Quick Finder.
+    buildView();
 
     // The caption is written in the notation where "&&" stands for one ampersand.
     EX_EX = new QLabel(QStringLiteral(" EXTRACTING & CONVERTING TO EXCEL  . . ."), Canvas);

@@ -4,6 +4,7 @@
 // and every other window is opened from it. Each group of commands lives in a source file of
 // its own (student_*.cpp); their rules live in the core library.
 
+#include "platform/ui/datagrid.h"
 #include "platform/ui/formbase.h"
 
 #include <QColor>
@@ -13,6 +14,7 @@ class DataControl;
 class NumberedToolBar;
 class PanelStatusBar;
 class QAction;
+class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -22,6 +24,7 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class QToolButton;
 
 class Student : public Form<Student> {
     Q_OBJECT
@@ -44,7 +47,7 @@ public:
 
     // --- Controls other windows use ---------------------------------------------------------
     DataControl* Adodc1 = nullptr;     // holds the open result for the grid
-    QWidget* DataGrid1 = nullptr;
+    DataGrid* DataGrid1 = nullptr;     // the result grid, bound to Adodc1
     QGroupBox* Framedistri = nullptr;   // "NCE Distribution": the grid's side panel
     QGroupBox* Fnd = nullptr;           // "Quick Finder"
     QGroupBox* DelRange = nullptr;      // "Delete": serial-range delete
@@ -122,6 +125,53 @@ public:
     // Design geometry, in twips of the client area.
     QRectF logoTw, image1Tw, tavreloTw;
     double letterTopTw[8] = {}, letterLeftTw[8] = {};
+
+    // --- The result view: the grid's side panel, the Quick Finder and their handlers --------
+    // (student_view.cpp)
+    QLineEdit* TA = nullptr;              // grade counts of the last recalculation
+    QLineEdit* TB = nullptr;
+    QLineEdit* TC = nullptr;
+    QLineEdit* TD = nullptr;
+    QLineEdit* TE = nullptr;
+    QLineEdit* TF = nullptr;
+    QLineEdit* Nstud = nullptr;           // "No. of Stud:"
+    QLineEdit* Textunit = nullptr;        // "Unit(s):"
+    QLabel* Adodc1_Bar = nullptr;       // shows the data control's caption, the record number
+    QGroupBox* FramePage = nullptr;     // "Page"
+    QToolButton* PgUp = nullptr;
+    QToolButton* PgDn = nullptr;
+    QPushButton* Update_Result = nullptr;
+    QPushButton* Add_empty = nullptr;
+    QLineEdit* EMP = nullptr;             // how many empty rows "Empty" adds
+    QPushButton* Delete_rec = nullptr;
+    QPushButton* Delete_All = nullptr;
+    QPushButton* UnEmpty = nullptr;
+    QPushButton* ClearColumn = nullptr;
+    QCheckBox* visib[4] = {};           // Test1, Test2, Test3, CA
+    QRadioButton* SZ[3] = {};           // 1 and 2: font size and page step
+    QPushButton* Close_view = nullptr;
+    QLineEdit* TFind = nullptr;           // the Quick Finder's box, in Fnd
+
+    void visib_Click(int index);
+    void SZ_Click(int index);
+    void PgDn_Click();
+    void PgUp_Click();
+    void Close_view_Click();
+    void TFind_KeyPress(int& KeyAscii);
+    void TFind_LostFocus();
+    void DataGrid1_RowColChange(qint64 LastRow, int LastCol);
+    void DataGrid1_RowResize(bool* Cancel);
+    // Side-panel commands of the row and bulk editing.
+    void Add_empty_Click();
+    void UnEmpty_Click();
+    void ClearColumn_Click();
+
+private:
+    void buildView();
+    void bindAndLayOut(const QString& recordSource);
+
+public:
+    // --- end of the result view -------------------------------------------------------------
 
     // --- Handlers --------------------------------------------------------------------------------
     void Form_Load() override;

@@ -44,9 +44,7 @@ void Student::Form_Activate()
         Status1->setPanelWidth(i, int(vb::Round_Even(designWidths[i] * scale)));
 
     Main_Caption = windowTitle();
-    QFont gridFont = DataGrid1->font();
-    gridFont.setPointSize(14);
-    DataGrid1->setFont(gridFont);
+    DataGrid1->setFontSize(14);
     Do_Events();
     m_activating = false;
 }
