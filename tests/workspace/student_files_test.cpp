@@ -273,6 +273,7 @@ TEST_F(StudentFilesTest, DeleteRangeTurnsTheBoxesIntoNumbers)
     EXPECT_EQ(studentRows(path).size(), 3);
 
     // The panel needs the view on show; with it hidden and no result to show, nothing opens.
+    s.Close_view_Click();
     Result_Path.clear();
     host.clear();
     s.DelStuds_Click();
