@@ -81,6 +81,36 @@ TEST_F(DatabaseTest, RolledBackTransactionLeavesTheFileAsItWas)
     EXPECT_EQ(db.scalar(QStringLiteral("select sn from Result_data")).toDouble(), 1.0);
 }
 
+TEST_F(DatabaseTest, StatementsRunAgainHoldNoLockAndFollowTheFile)
+{
+    const QString count = QStringLiteral("select count(*) from Result_data");
+    const QString add = QStringLiteral("insert into Result_data (sn) values (?)");
+    ASSERT_TRUE(db.exec(add, {1}));
+    EXPECT_EQ(db.scalar(count).toInt(), 1);
+
+    // A second connection writes at once: the first one's statements, kept between runs,
+    // lock nothing.
+    Database other;
+    ASSERT_TRUE(other.open(path));
+    ASSERT_TRUE(other.beginTransaction()) << other.lastError().toStdString();
+    ASSERT_TRUE(other.exec(add, {2}));
+    ASSERT_TRUE(other.commit());
+    EXPECT_EQ(db.scalar(count).toInt(), 2);
+
+    // A failed run leaves the statement usable, with no value of the failed run left bound.
+    EXPECT_FALSE(db.exec(QStringLiteral("insert into Result_data (student_no) values (?)"), {QString(19, u'9')}));
+    EXPECT_TRUE(db.exec(QStringLiteral("insert into Result_data (student_no) values (?)"), {QStringLiteral("14/13500")}));
+
+    // The table made again with other columns: the same text reads the new table.
+    ASSERT_TRUE(other.exec(QStringLiteral("drop table Result_data")));
+    ASSERT_TRUE(other.exec(QStringLiteral("create table Result_data (sn number, extra number)")));
+    ASSERT_TRUE(other.exec(add, {7}));
+    Database::Rows rows;
+    ASSERT_TRUE(db.query(QStringLiteral("select * from Result_data"), {}, &rows)) << db.lastError().toStdString();
+    EXPECT_EQ(rows.columns, (QStringList{"sn", "extra"}));
+    EXPECT_EQ(db.scalar(count).toInt(), 1);
+}
+
 TEST(DatabaseFiles, OpenNeverCreatesAndRefusesOtherFiles)
 {
     TempHome home;

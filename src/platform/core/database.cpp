@@ -11,9 +11,11 @@
 Database::~Database() { close(); }
 
 Database::Database(Database&& other) noexcept
-    : m_db(other.m_db), m_path(std::move(other.m_path)), m_error(std::move(other.m_error))
+    : m_db(other.m_db), m_path(std::move(other.m_path)), m_error(std::move(other.m_error)),
+      m_statements(std::move(other.m_statements))
 {
     other.m_db = nullptr;
+    other.m_statements.clear();
 }
 
 Database& Database::operator=(Database&& other) noexcept
@@ -23,7 +25,9 @@ Database& Database::operator=(Database&& other) noexcept
         m_db = other.m_db;
         m_path = std::move(other.m_path);
         m_error = std::move(other.m_error);
+        m_statements = std::move(other.m_statements);
         other.m_db = nullptr;
+        other.m_statements.clear();
     }
     return *this;
 }
@@ -100,6 +104,7 @@ bool Database::open(const QString& connectionOrPath)
 
 void Database::close()
 {
+    finalizeStatements();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -180,37 +185,70 @@ QVariant columnValue(sqlite3_stmt* st, int c)
 
 }  // namespace
 
+sqlite3_stmt* Database::prepared(const QString& sqlIn)
+{
+    // A statement run again (one per row of a long walk) is prepared once: parsing it costs
+    // more than running it.
+    const auto it = m_statements.constFind(sqlIn);
+    if (it != m_statements.constEnd())
+        return *it;
+    const QString sql = jetsql::translate(sqlIn);
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    if (m_statements.size() >= kStatementCache)
+        finalizeStatements();
+    m_statements.insert(sqlIn, st);
+    return st;
+}
+
+void Database::finalizeStatements()
+{
+    for (sqlite3_stmt* st : std::as_const(m_statements))
+        sqlite3_finalize(st);
+    m_statements.clear();
+}
+
 bool Database::query(const QString& sqlIn, const QVariantList& values, Rows* out)
 {
     if (!m_db)
         return failText(QStringLiteral("No database is open [%1]").arg(sqlIn));
-    const QString sql = jetsql::translate(sqlIn);
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
+    sqlite3_stmt* st = prepared(sqlIn);
+    if (!st)
         return fail(sqlIn);
-    if (!bindValues(st, values)) {
-        sqlite3_finalize(st);
+    // Reset on every way out, so that a kept statement holds no lock on the file.
+    struct Reset {
+        sqlite3_stmt* st;
+        ~Reset()
+        {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    } reset{st};
+    if (!bindValues(st, values))
         return fail(sqlIn);
-    }
     Rows rows;
+    // The columns are read after the first step: a statement made before another connection
+    // changed the table is made again by that step.
+    int rc = sqlite3_step(st);
     const int n = sqlite3_column_count(st);
-    for (int c = 0; c < n; ++c)
-        rows.columns << QString::fromUtf8(sqlite3_column_name(st, c));
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (out)
+        for (int c = 0; c < n; ++c)
+            rows.columns << QString::fromUtf8(sqlite3_column_name(st, c));
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+        if (!out)
+            continue;
         QVariantList row;
         row.reserve(n);
         for (int c = 0; c < n; ++c)
             row << columnValue(st, c);
         rows.rows << std::move(row);
     }
-    if (rc != SQLITE_DONE) {
-        fail(sqlIn);
-        sqlite3_finalize(st);
-        return false;
-    }
-    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return fail(sqlIn);
     if (out)
         *out = std::move(rows);
     return true;

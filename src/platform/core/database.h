@@ -3,12 +3,14 @@
 // which keep SQLite's message together with the statement in lastError(). The data layer
 // never shows anything to the user; its callers decide what to say.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class Database {
 public:
@@ -59,8 +61,12 @@ public:
 private:
     bool fail(const QString& sql);
     bool failText(const QString& text);
+    sqlite3_stmt* prepared(const QString& sql);
+    void finalizeStatements();
+    static constexpr int kStatementCache = 64;
 
     sqlite3* m_db = nullptr;
     QString m_path;
     QString m_error;
+    QHash<QString, sqlite3_stmt*> m_statements;
 };
