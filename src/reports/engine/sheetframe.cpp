@@ -169,6 +169,9 @@ void SheetFrame::programmeOptions()
                 if (c->hasCaption())
                     c->caption = edit.caption;
                 break;
+            case ControlEdit::Resize:
+                c->width = edit.width;
+                break;
             }
         }
     }
@@ -176,9 +179,9 @@ void SheetFrame::programmeOptions()
 
 namespace {
 
-// Replaces every caption key of the first `positions` controls (0: all). A replacement is
-// compared with the keys that follow it, so a value that reads like a later key is replaced
-// again, as the designs were written to expect.
+// Replaces every caption key of the first `positions` controls (0: all). The first key that
+// matches gives the caption; what it wrote is the course's own text and is never taken for
+// a key in its turn.
 void replaceKeys(SheetSection& section, const std::vector<CaptionKey>& keys, int positions,
                  const std::optional<CaptionSizeRule>& sizeRule)
 {
@@ -188,19 +191,16 @@ void replaceKeys(SheetSection& section, const std::vector<CaptionKey>& keys, int
         SheetControl& c = section.controls[i];
         if (!c.hasCaption())
             continue;
-        QString text = vb::Trim(c.caption);
+        const QString text = vb::Trim(c.caption);
         if (sizeRule && text == sizeRule->key && sizeRule->value &&
             sizeRule->value().size() > sizeRule->longerThan)
             c.font.size = sizeRule->size;
-        bool matched = false;
         for (const CaptionKey& k : keys) {
-            if (vb::Trim(text) == k.key) {
-                text = k.value ? k.value() : QString();
-                matched = true;
+            if (text == k.key) {
+                c.caption = k.value ? k.value() : QString();
+                break;
             }
         }
-        if (matched)
-            c.caption = text;
     }
 }
 

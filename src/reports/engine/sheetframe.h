@@ -49,6 +49,8 @@ enum class SheetStep {
 
 // A design caption that stands for a value: a control whose trimmed caption equals `key`
 // gets the caption value() returns (the key itself included where the sheet keeps it).
+// Each caption is replaced at most once, so a value that reads like another key (a course
+// code "TIT") prints as it is.
 struct CaptionKey {
     QString key;
     std::function<QString()> value;
@@ -59,12 +61,13 @@ CaptionKey countKey(const QString& key, std::function<double()> count);
 
 // One change a programme option makes to a control found by name in its section.
 struct ControlEdit {
-    enum Kind { Hide, MoveTo, Recaption };
+    enum Kind { Hide, MoveTo, Recaption, Resize };
     SectionKind section = SectionKind::Detail;
     QString control;
     Kind kind = Hide;
     int left = 0;     // MoveTo
     QString caption;  // Recaption
+    int width = 0;    // Resize
 };
 
 struct ProgrammeOption {
@@ -103,7 +106,7 @@ struct SheetSettings {
     bool hasStep(SheetStep s) const;
 };
 
-// The settings of a sheet by its name ("ca", "ExamCollege"); nullptr for a sheet not built.
+// The settings of a sheet by its name ("ca", "ExamCollege"); nullptr for a name that is no sheet.
 const SheetSettings* sheetSettings(const QString& name);
 // The sheet name of a Report_Kind 1..8, whether or not that sheet is built yet.
 QString sheetNameOfKind(int kind);
