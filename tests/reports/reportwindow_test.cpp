@@ -87,10 +87,10 @@ TEST_F(ReportWindowTest, MakingTheWindowLocksTheMainWindowAndUnloadingFreesIt)
     EXPECT_FALSE(ReportWindow::Exists(QStringLiteral("ExamCollege")));
 }
 
-TEST_F(ReportWindowTest, SheetsNotBuiltHaveNoWindow)
+TEST_F(ReportWindowTest, NamesThatAreNoSheetHaveNoWindow)
 {
-    EXPECT_EQ(ReportWindow::Of(QStringLiteral("ExamVantel")), nullptr);
-    EXPECT_EQ(ReportWindow::OfKind(6), nullptr);
+    EXPECT_EQ(ReportWindow::Of(QStringLiteral("examvantel")), nullptr);
+    EXPECT_EQ(ReportWindow::OfKind(9), nullptr);
     EXPECT_EQ(ReportWindow::OfKind(0), nullptr);
     EXPECT_TRUE(main.isEnabled());
     ASSERT_NE(ReportWindow::OfKind(1), nullptr);

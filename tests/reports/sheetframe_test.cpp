@@ -386,7 +386,8 @@ TEST(SheetKinds, NamesAndCaptionsOfTheEightKinds)
     EXPECT_EQ(sheetCaptionOfKind(2), QStringLiteral("NCE"));
     EXPECT_EQ(sheetCaptionOfKind(6), QStringLiteral("DEGREE [1]"));
     EXPECT_NE(sheetSettings(QStringLiteral("ca")), nullptr);
-    EXPECT_EQ(sheetSettings(QStringLiteral("ExamVantel")), nullptr);
+    EXPECT_NE(sheetSettings(QStringLiteral("ExamVantel")), nullptr);
+    EXPECT_EQ(sheetSettings(QStringLiteral("examvantel")), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "reports/engine/sheetframe.h"
 #include "workspace/rules/mainmodule.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sheets {
@@ -103,11 +104,215 @@ SheetSettings nceSheet()
     return s;
 }
 
+ControlEdit hide(SectionKind section, const char* name)
+{
+    return {section, QString::fromLatin1(name), ControlEdit::Hide, 0, {}, 0};
+}
+
+ControlEdit moveTo(SectionKind section, const char* name, int left)
+{
+    return {section, QString::fromLatin1(name), ControlEdit::MoveTo, left, {}, 0};
+}
+
+ControlEdit recaption(SectionKind section, const char* name, const QString& caption)
+{
+    return {section, QString::fromLatin1(name), ControlEdit::Recaption, 0, caption, 0};
+}
+
+ControlEdit resize(SectionKind section, const char* name, int width)
+{
+    return {section, QString::fromLatin1(name), ControlEdit::Resize, 0, {}, width};
+}
+
+// The CA, exam and total boxes of the degree and centre sheets.
+const QStringList kScoreBoxes{QStringLiteral("Text2"), QStringLiteral("Text4"),
+                              QStringLiteral("Text5")};
+
+double allReportCounts()
+{
+    return Report_Count_A + Report_Count_BB + Report_Count_B + Report_Count_CC + Report_Count_C +
+           Report_Count_D + Report_Count_E + Report_Count_F;
+}
+
+// The grade summary's total is kept as a 16-bit whole number.
+double asInteger16(double n)
+{
+    return std::clamp(vb::Round_Even(n), -32768.0, 32767.0);
+}
+
+// The count keys of the letters a sheet prints, and its total.
+std::vector<CaptionKey> countKeys(const std::vector<std::pair<const char*, double*>>& letters,
+                                  double (*total)())
+{
+    std::vector<CaptionKey> keys;
+    for (const auto& [key, count] : letters)
+        keys.push_back(countKey(QString::fromLatin1(key), [count] { return *count; }));
+    keys.push_back(countKey(QStringLiteral("TOT"), [total] { return asInteger16(total()); }));
+    return keys;
+}
+
+// --- The degree sheets --------------------------------------------------------------------
+
+// `scoreLeft`: where "TP" puts the "Score" heading (format 1 has narrower marks columns).
+SheetSettings degreeSheet(int format, int scoreLeft)
+{
+    SheetSettings s;
+    s.name = format == 1 ? QStringLiteral("ExamUniExam")
+                         : QStringLiteral("ExamUniExam") + QString::number(format);
+    s.kind = 5 + format;
+    s.steps = {S::GradesOnly,   S::ProgrammeOptions, S::LockMainWindow, S::HeaderCaptions,
+               S::GradeSummary, S::ExaminerName};
+    // Formats 2 and 3 draw their page header as a thicker rule.
+    if (format != 1)
+        s.steps.push_back(S::PageHeaderHeight);
+    s.steps.insert(s.steps.end(), {S::RowHeight, S::RulesAndCentring, S::SignatureBlock,
+                                   S::PageNumbers, S::CollapseFooter});
+    s.scoreBoxes = kScoreBoxes;
+
+    const SectionKind head = SectionKind::ReportHeader, detail = SectionKind::Detail;
+    // TP: the two marks are the first and second assessment; the detail stays as it is.
+    ProgrammeOption tp;
+    tp.chosen = [] { return Degree_TP == 1; };
+    tp.edits = {recaption(head, "Label2", QStringLiteral(" 1st")),
+                recaption(head, "Label8", QStringLiteral("  2nd")),
+                recaption(head, "Label14", QStringLiteral("Score")),
+                moveTo(head, "Label14", scoreLeft)};
+    // Project: one "Score" column over the whole marks area, printing the total.
+    ProgrammeOption project;
+    project.chosen = [] { return Degree_Project == 1; };
+    project.edits = {hide(detail, "Text2"),       hide(detail, "Text4"),
+                     hide(detail, "Image31"),     hide(detail, "Image32"),
+                     moveTo(detail, "Text1", 750), moveTo(detail, "Text5", 3168),
+                     hide(head, "Label2"),        hide(head, "Label8"),
+                     hide(head, "Image35"),       hide(head, "Image38"),
+                     moveTo(head, "Label12", 1000), moveTo(head, "Label14", 3300),
+                     recaption(head, "Label14", QStringLiteral("Score")),
+                     resize(head, "Label14", 1200)};
+    s.options = {tp, project};
+
+    s.headerKeys = {
+        {QStringLiteral("COD"), [] { return Report_Code + u':'; }},
+        {QStringLiteral("TIT"), [] { return Course_Title; }},
+        {QStringLiteral("SESSION"), [] { return Course_Session; }},
+        {QStringLiteral("SEME"), [] { return Proper_Case(Semester_Name(Course_Semester)); }},
+        {QStringLiteral("DEPT"),
+         [] { return QStringLiteral("Department of ") + Course_Dept + u'.'; }},
+        {QStringLiteral("UN"), [] { return vb::Str(Course_Unit) + u'.'; }},
+    };
+    s.headerPositions = 15;
+
+    // A layout carries the labels of its own letters only; the total counts all eight.
+    s.footerKeys = countKeys({{"GA", &Report_Count_A},
+                              {"GBP", &Report_Count_BB},
+                              {"GB", &Report_Count_B},
+                              {"GCP", &Report_Count_CC},
+                              {"GC", &Report_Count_C},
+                              {"GD", &Report_Count_D},
+                              {"GE", &Report_Count_E},
+                              {"GF", &Report_Count_F}},
+                             allReportCounts);
+    return s;
+}
+
+// --- The centre's sheets ------------------------------------------------------------------
+
+struct CentreValues {
+    bool properDept = true;   // the department in proper case, or as stored
+    bool unitSign = true;     // the unit with the blank of its sign (" 3"), or bare ("3")
+};
+
+std::vector<CaptionKey> centreHeaderKeys(CentreValues v)
+{
+    return {
+        {QStringLiteral("COD"), [] { return Report_Code; }},
+        {QStringLiteral("Dept"),
+         [v] { return v.properDept ? Proper_Case(Course_Dept) : Course_Dept; }},
+        {QStringLiteral("TIT"), [] { return Course_Title; }},
+        {QStringLiteral("SESSION"), [] { return Course_Session; }},
+        {QStringLiteral("SEM"), [] { return Semester_Name(Course_Semester); }},
+        {QStringLiteral("UN"),
+         [v] { return v.unitSign ? vb::Str(Course_Unit) : QString::number(Course_Unit); }},
+    };
+}
+
+SheetSettings centreSheet(const char* name, int kind, bool projectIt)
+{
+    SheetSettings s;
+    s.name = QString::fromLatin1(name);
+    s.kind = kind;
+    s.steps = {S::LockMainWindow, S::GradesOnly};
+    if (projectIt)
+        s.steps.push_back(S::ProgrammeOptions);
+    s.steps.insert(s.steps.end(),
+                   {S::HeaderCaptions, S::GradeSummary, S::ExaminerName, S::RowHeight,
+                    S::RulesAndCentring, S::SignatureBlock, S::PageNumbers, S::CollapseFooter});
+    s.scoreBoxes = kScoreBoxes;
+    s.headerKeys = centreHeaderKeys({});
+    s.headerPositions = 60;
+    s.footerKeys = countKeys({{"GA", &Report_Count_A},
+                              {"GB", &Report_Count_B},
+                              {"GC", &Report_Count_C},
+                              {"GD", &Report_Count_D},
+                              {"GE", &Report_Count_E},
+                              {"GF", &Report_Count_F}},
+                             allReportCounts);
+    return s;
+}
+
+SheetSettings certificateSheet() { return centreSheet("ExamVantelCer", 3, false); }
+
+SheetSettings diplomaSheet()
+{
+    SheetSettings s = centreSheet("ExamVantel", 4, true);
+    // Project/IT: the total stands alone under "Marks Obtained".
+    ProgrammeOption projectIt;
+    projectIt.chosen = [] { return Vantel_Project_IT == 1; };
+    const SectionKind head = SectionKind::ReportHeader, detail = SectionKind::Detail;
+    projectIt.edits = {hide(detail, "Text2"),        hide(detail, "Text4"),
+                       hide(detail, "Image31"),      hide(detail, "Image30"),
+                       moveTo(detail, "Text5", 3000), hide(head, "Label2"),
+                       hide(head, "Label8"),         hide(head, "Image25"),
+                       hide(head, "Image29"),        moveTo(head, "Label14", 3200),
+                       moveTo(head, "Label12", 1200)};
+    s.options = {projectIt};
+    return s;
+}
+
+SheetSettings pgdeSheet()
+{
+    SheetSettings s = centreSheet("ExamVantel2", 5, true);
+    ProgrammeOption projectIt;
+    projectIt.chosen = [] { return Vantel_Project_IT == 1; };
+    const SectionKind head = SectionKind::ReportHeader, detail = SectionKind::Detail;
+    // This design's "ID. No." heading is Label6; the Label12 it names is not in it, so the
+    // heading keeps its place.
+    projectIt.edits = {hide(detail, "Text2"),        hide(detail, "Text4"),
+                       hide(detail, "Image27"),      hide(detail, "Image31"),
+                       moveTo(detail, "Text5", 3000), hide(head, "Label5"),
+                       hide(head, "Label8"),         hide(head, "Image32"),
+                       hide(head, "Image33"),        moveTo(head, "Label14", 3200),
+                       moveTo(head, "Label12", 1300)};
+    s.options = {projectIt};
+    s.headerKeys = centreHeaderKeys({.properDept = false, .unitSign = false});
+    // The PGDE scale has four letters, and its total counts only those.
+    s.footerKeys = countKeys({{"GA", &Report_Count_A},
+                              {"GB", &Report_Count_B},
+                              {"GC", &Report_Count_C},
+                              {"GF", &Report_Count_F}},
+                             [] {
+                                 return Report_Count_A + Report_Count_B + Report_Count_C +
+                                        Report_Count_F;
+                             });
+    return s;
+}
+
 }  // namespace
 
 const SheetSettings* sheetSettings(const QString& name)
 {
-    static const std::array<SheetSettings, 2> all{caSheet(), nceSheet()};
+    static const std::array<SheetSettings, 8> all{
+        caSheet(),          nceSheet(),        certificateSheet(),      diplomaSheet(),
+        pgdeSheet(),        degreeSheet(1, 3930), degreeSheet(2, 4100), degreeSheet(3, 4100)};
     for (const SheetSettings& s : all)
         if (s.name == name)
             return &s;
