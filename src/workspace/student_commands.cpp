@@ -7,6 +7,7 @@
 #include "platform/core/openfiles.h"
 #include "platform/core/vbtext.h"
 #include "workspace/aboutprogram.h"
+#include "workspace/createnewr.h"
 #include "workspace/help.h"
 #include "workspace/rules/mainmodule.h"
 
@@ -39,7 +40,6 @@ void Student::ToolBar1_ButtonClick(int item)
 
 // The windows these commands open arrive with their own changes; until then the commands
 // stand in the menu and do nothing.
-void Student::createnew_Click() {}
 void Student::score_Click() {}
 void Student::fillconts_Click() {}
 void Student::Copy_Database_Click() {}
@@ -61,6 +61,9 @@ void Student::rep_Click()
         return;
     }
 }
+
+// The window disables the main window itself.
+void Student::createnew_Click() { createnewr::Show(); }
 
 void Student::aboutauthor_Click() { AboutProgram::Show(); }
 
