@@ -2,6 +2,7 @@
 
 #include "platform/core/database.h"
 #include "platform/core/events.h"
+#include "platform/core/fileops.h"
 #include "platform/core/folders.h"
 #include "platform/core/recordset.h"
 #include "platform/ui/numberedtoolbar.h"
@@ -10,6 +11,7 @@
 #include "support/result_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
+#include "workspace/resultfile/resultfile.h"
 #include "workspace/rules/mainmodule.h"
 #include "workspace/rules/newresult.h"
 #include "workspace/student.h"
@@ -273,6 +275,26 @@ TEST_F(CreateNewTest, ASecondCreateOfTheSameCodeAndSessionIsRefusedAndChangesNot
     EXPECT_EQ(listing(folders::zararoRoot()), before);
     EXPECT_EQ(readFile(target()), bytes);
     EXPECT_EQ(Result_Path, target());
+}
+
+TEST_F(CreateNewTest, ACodeBeginningWithADotMakesAFileTheListsStillFind)
+{
+    createnewr& w = open();
+    fill(w, Fields{.code = ".edu1"});
+    host.answer(vbYes);
+    w.creater->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString dotted = inRoot("2024_2025/.EDU12024-2025.Rst");
+    ASSERT_EQ(Result_Path, dotted);
+    EXPECT_TRUE(Is_Result_File(dotted));
+    EXPECT_EQ(fileops::listFiles(inRoot("2024_2025"), "*.Rst"), QStringList({".EDU12024-2025.Rst"}));
+
+    host.clear();
+    createnewr& again = open();
+    fill(again, Fields{.code = ".EDU1"});
+    host.answer(vbYes);
+    again.creater->click();
+    EXPECT_EQ(host.last().prompt, QStringLiteral("    DATABASE ALREADY EXIST: ") + dotted + QStringLiteral(" !!!      "));
 }
 
 TEST_F(CreateNewTest, ApostrophesBecomeBackticksExceptInThePhoneNumber)
