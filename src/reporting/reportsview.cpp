@@ -386,9 +386,10 @@ void ReportsView::Show_Report()
     // Making a sheet window puts in the sheets' own main-window link; the panel's goes back.
     holdMainWindow();
     if (!w) {
+        // Only a design that cannot be read leaves a kind without its window.
         Message_Box(QStringLiteral(" THE ") + sheets::sheetCaptionOfKind(kind) +
-                        QStringLiteral(" SHEET IS NOT AVAILABLE YET "),
-                    vbInformation, QStringLiteral("Report"));
+                        QStringLiteral(" SHEET CANNOT BE SHOWN "),
+                    vbCritical, QStringLiteral("Report"));
         return;
     }
     w->setLeft(static_cast<int>(twips::left(this) + twips::width(Frame1) + 50));
@@ -547,17 +548,4 @@ bool ReportsView::eventFilter(QObject* watched, QEvent* e)
 
 // --- The way in ------------------------------------------------------------------------------------
 
-void Open_Reports_View()
-{
-    if (!sheets::sheetSettings(sheets::sheetNameOfKind(Report_Type))) {
-        Message_Box(QStringLiteral(" THE ") + sheets::sheetCaptionOfKind(Report_Type) +
-                        QStringLiteral(" SHEET IS NOT AVAILABLE YET "),
-                    vbInformation, QStringLiteral("Report"));
-        FormBase::setMainEnabled(true);
-        Do_Events();
-        if (Student::exists())
-            Student::instance().display_Result();
-        return;
-    }
-    ReportsView::Show();
-}
+void Open_Reports_View() { ReportsView::Show(); }

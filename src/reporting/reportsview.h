@@ -119,7 +119,5 @@ private:
     bool m_closing = false;
 };
 
-// The end of a report button of the chooser, once R_data is ready: the preview of
-// Report_Type, or, for a sheet this version does not have yet, a message and the way back to
-// the main window.
+// The end of a report button of the chooser, once R_data is ready: the preview of Report_Type.
 void Open_Reports_View();

@@ -447,29 +447,25 @@ TEST_F(ReportsViewTest, AClickOnThePanelGroundClosesTheDestinationBox)
     EXPECT_FALSE(v.CPDF->isChecked());
 }
 
-// --- Sheets not in this version ------------------------------------------------------------------
+// --- Every kind ----------------------------------------------------------------------------------
 
-TEST_F(ReportsViewTest, ASheetNotAvailableYetIsSaidAndLeadsBackToTheMainWindow)
+TEST_F(ReportsViewTest, EachKindShowsItsOwnSheetUnderItsCaption)
 {
-    ScriptedHost host;
-    prepare(10);
-    int missing = 0;
     for (int kind = 1; kind <= 8; ++kind) {
-        if (sheetSettings(sheetNameOfKind(kind)))
-            continue;
-        ++missing;
         Report_Type = kind;
-        main.setEnabled(false);
-        host.clear();
-        Open_Reports_View();
-        ASSERT_EQ(host.shown().size(), 1) << kind;
-        EXPECT_EQ(host.last().prompt, QStringLiteral(" THE ") + sheetCaptionOfKind(kind) +
-                                          QStringLiteral(" SHEET IS NOT AVAILABLE YET "));
-        EXPECT_FALSE(ReportsView::exists());
+        ReportsView& v = open();
+        EXPECT_EQ(v.Prog->text(), sheetCaptionOfKind(kind));
+        ReportWindow* w = ReportWindow::Existing(sheetNameOfKind(kind));
+        ASSERT_NE(w, nullptr) << kind;
+        EXPECT_TRUE(w->Visible());
+        if (kind >= 3)
+            EXPECT_NEAR(w->Top(), 0, 15);
+        EXPECT_EQ(w->zoomText(), QStringLiteral("75%"));
+        v.R_Exit->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(ReportWindow::Exists(sheetNameOfKind(kind)));
         EXPECT_TRUE(main.isEnabled());
     }
-    if (missing == 0)
-        GTEST_SKIP() << "every sheet is built";
 }
 
 }  // namespace
