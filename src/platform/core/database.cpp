@@ -285,3 +285,97 @@ bool Database::hasTable(const QString& name)
 
 qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+
+PreparedStatement::PreparedStatement(Database& db, const QString& sql) : m_db(db), m_sql(sql)
+{
+    if (!db.handle()) {
+        m_error = QStringLiteral("No database is open [%1]").arg(sql);
+        return;
+    }
+    const QByteArray utf8 = jetsql::translate(sql).toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_st, nullptr) != SQLITE_OK) {
+        fail();
+        sqlite3_finalize(m_st);
+        m_st = nullptr;
+        return;
+    }
+    m_texts.resize(sqlite3_bind_parameter_count(m_st));
+}
+
+PreparedStatement::~PreparedStatement() { sqlite3_finalize(m_st); }
+
+bool PreparedStatement::fail()
+{
+    m_error = QStringLiteral("%1 [%2]").arg(QString::fromUtf8(sqlite3_errmsg(m_db.handle())), m_sql);
+    return false;
+}
+
+void PreparedStatement::bind(int index, double value)
+{
+    if (m_st)
+        sqlite3_bind_double(m_st, index + 1, value);
+}
+
+void PreparedStatement::bind(int index, const QString& value)
+{
+    if (!m_st || index < 0 || index >= m_texts.size())
+        return;
+    // The text stays alive in m_texts while it is bound, so SQLite need not copy it.
+    m_texts[index] = value.toUtf8();
+    const QByteArray& t = m_texts.at(index);
+    sqlite3_bind_text(m_st, index + 1, t.constData(), int(t.size()), SQLITE_STATIC);
+}
+
+bool PreparedStatement::run()
+{
+    if (!m_st)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(m_st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        fail();
+    sqlite3_reset(m_st);
+    return rc == SQLITE_DONE;
+}
+
+bool PreparedStatement::run(const QVariantList& values)
+{
+    if (!m_st)
+        return false;
+    sqlite3_reset(m_st);
+    sqlite3_clear_bindings(m_st);
+    if (!bindValues(m_st, values))
+        return fail();
+    return run();
+}
+
+bool PreparedStatement::next()
+{
+    if (!m_st)
+        return false;
+    const int rc = sqlite3_step(m_st);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        fail();
+    sqlite3_reset(m_st);
+    return false;
+}
+
+bool PreparedStatement::isNull(int column) const
+{
+    return !m_st || sqlite3_column_type(m_st, column) == SQLITE_NULL;
+}
+
+double PreparedStatement::number(int column) const { return m_st ? sqlite3_column_double(m_st, column) : 0; }
+
+qint64 PreparedStatement::integer(int column) const { return m_st ? sqlite3_column_int64(m_st, column) : 0; }
+
+QString PreparedStatement::text(int column) const
+{
+    if (!m_st)
+        return QString();
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, column));
+    return QString::fromUtf8(t, sqlite3_column_bytes(m_st, column));
+}

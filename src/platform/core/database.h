@@ -3,6 +3,7 @@
 // which keep SQLite's message together with the statement in lastError(). The data layer
 // never shows anything to the user; its callers decide what to say.
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -69,4 +70,43 @@ private:
     QString m_path;
     QString m_error;
     QHash<QString, sqlite3_stmt*> m_statements;
+};
+
+// One statement prepared once and run for many sets of values, for reading or writing many
+// rows without translating and preparing the same text for every row. The text is translated
+// as exec() translates it; values are bound to its "?" in order (index 0 is the first "?").
+class PreparedStatement {
+public:
+    PreparedStatement(Database& db, const QString& sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+    bool isValid() const { return m_st != nullptr; }
+    const QString& lastError() const { return m_error; }
+
+    // Writing: binds the values, runs the statement to its end and makes it ready for the
+    // next run.
+    bool run(const QVariantList& values);
+    // The same with values bound one by one beforehand; a value stays bound until replaced.
+    void bind(int index, double value);
+    void bind(int index, const QString& value);
+    bool run();
+
+    // Reading: steps to the next row of the result, false at the end (or on an error, which
+    // lastError() then tells).
+    bool next();
+    bool isNull(int column) const;
+    double number(int column) const;
+    qint64 integer(int column) const;
+    QString text(int column) const;
+
+private:
+    bool fail();
+
+    Database& m_db;
+    sqlite3_stmt* m_st = nullptr;
+    QString m_sql;
+    QString m_error;
+    QList<QByteArray> m_texts;  // the bound texts, kept until the statement is done with them
 };
