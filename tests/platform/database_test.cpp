@@ -137,6 +137,8 @@ TEST(JetSql, DataSourceIsReadFromTheConnectionString)
     EXPECT_EQ(Database::dataSource(QStringLiteral("Provider=x;data source=/c d/e.Dll;Jet OLEDB:Engine Type=5;")),
               QStringLiteral("/c d/e.Dll"));
     EXPECT_EQ(Database::dataSource(QStringLiteral("/plain/path.Rst")), QStringLiteral("/plain/path.Rst"));
+    EXPECT_EQ(Database::dataSource(QStringLiteral("Provider=x;Data Source=/a;b/c.Rst;Persist Security Info=False")),
+              QStringLiteral("/a;b/c.Rst"));
 }
 
 TEST(JetSql, OtherStatementsPassUnchanged)

@@ -34,12 +34,20 @@ Database& Database::operator=(Database&& other) noexcept
 
 QString Database::dataSource(const QString& connectionOrPath)
 {
-    static const QRegularExpression re(QStringLiteral("data source\\s*=\\s*([^;]*)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(connectionOrPath);
+    static const QRegularExpression key(QStringLiteral("data source\\s*=\\s*"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = key.match(connectionOrPath);
     if (!m.hasMatch())
         return connectionOrPath;
-    return m.captured(1).trimmed();
+    // The path runs to the next "; Key=" of the string, so a ";" inside a folder name stays.
+    static const QRegularExpression nextKey(
+        QStringLiteral(";\\s*[A-Za-z][A-Za-z0-9 ]*(:[A-Za-z0-9 ]+)?\\s*="));
+    const QString rest = connectionOrPath.mid(m.capturedEnd());
+    const QRegularExpressionMatch n = nextKey.match(rest);
+    QString path = n.hasMatch() ? rest.left(n.capturedStart()) : rest;
+    while (path.endsWith(u';'))
+        path.chop(1);
+    return path.trimmed();
 }
 
 bool Database::isDatabaseFile(const QString& path)
