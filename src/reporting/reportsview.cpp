@@ -1,5 +1,7 @@
 #include "reporting/reportsview.h"
 
+#include "reporting/reportform.h"
+
 #include "platform/core/events.h"
 #include "platform/core/folders.h"
 #include "platform/core/messagehost.h"
@@ -81,13 +83,8 @@ QLabel* label(QWidget* parent, const QString& caption, double l, double t, doubl
     return lb;
 }
 
-// Until the chooser is in, Close leads back to the main window.
-void Show_Report_Chooser()
-{
-    FormBase::setMainEnabled(true);
-    if (Student::exists())
-        Student::instance().display_Result();
-}
+// Close leads back to a fresh chooser, which keeps the main window disabled.
+void Show_Report_Chooser() { ReportForm::Show(); }
 
 }  // namespace
 

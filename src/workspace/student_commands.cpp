@@ -6,6 +6,8 @@
 #include "platform/core/messagehost.h"
 #include "platform/core/openfiles.h"
 #include "platform/core/vbtext.h"
+#include "reporting/reportform.h"
+#include "reporting/rules/reportdata.h"
 #include "workspace/aboutprogram.h"
 #include "workspace/createnewr.h"
 #include "workspace/help.h"
@@ -59,6 +61,21 @@ void Student::rep_Click()
         Message_Box(QStringLiteral("    CANT CREATE REPORT FROM AN EMPTY RESULT DATA     "), vbOKOnly,
                     QStringLiteral("Empty Zararo"));
         return;
+    }
+    if (DataGrid1->isHidden())
+        display_Result();
+    if (!DataGrid1->isHidden())
+        display_Result();
+    // The file itself decides: the data control may be bound to the scratch database after
+    // a back-up or a course edit. A file that cannot be read goes on to the chooser, whose
+    // report says why.
+    if (Result_Row_Count(Result_Path) != 0) {
+        setEnabled(false);
+        ReportForm::Show();
+    } else {
+        Message_Box(QStringLiteral("    CANT CREATE REPORT FROM AN EMPTY STUDENT LIST     "), vbOKOnly,
+                    QStringLiteral("Empty Student List"));
+        display_Result();
     }
 }
 

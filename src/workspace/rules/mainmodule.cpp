@@ -39,6 +39,7 @@ void Reset_Shared_State()
     Report_Code.clear();
     Report_Audience = Report_Content = Line_Height = Page_No_On = Page_No_Format = 0;
     NCE_TP_IT = Vantel_Project_IT = Degree_TP = Degree_Project = 0;
+    Report_Form_Loads = 0;
     Conn_String.clear();
 }
 

@@ -45,6 +45,7 @@ inline int NCE_TP_IT = 0;
 inline int Vantel_Project_IT = 0;
 inline int Degree_TP = 0;
 inline int Degree_Project = 0;
+inline int Report_Form_Loads = 0;  // loads of the report chooser in this run
 
 inline QString Conn_String;
 
