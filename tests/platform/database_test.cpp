@@ -111,6 +111,38 @@ TEST_F(DatabaseTest, StatementsRunAgainHoldNoLockAndFollowTheFile)
     EXPECT_EQ(db.scalar(count).toInt(), 1);
 }
 
+TEST_F(DatabaseTest, PreparedStatementRunsOncePerRowAndReadsBack)
+{
+    {
+        PreparedStatement insert(db, QStringLiteral("insert into Result_data (sn, student_no, grade) values (?, ?, ?)"));
+        ASSERT_TRUE(insert.isValid()) << insert.lastError().toStdString();
+        for (int i = 1; i <= 3; ++i) {
+            insert.bind(0, double(i));
+            insert.bind(1, QStringLiteral("NCE/%1 \u00e9'").arg(i));  // quotes and non-ASCII stay as given
+            insert.bind(2, QStringLiteral("A"));
+            ASSERT_TRUE(insert.run()) << insert.lastError().toStdString();
+        }
+        // A refused row says why and leaves the statement usable.
+        insert.bind(2, QStringLiteral("ABC"));
+        EXPECT_FALSE(insert.run());
+        EXPECT_TRUE(insert.lastError().contains(QStringLiteral("grade is longer than 2 characters")))
+            << insert.lastError().toStdString();
+        EXPECT_TRUE(insert.run({4.0, QStringLiteral("NCE/4"), QStringLiteral("B")}));
+    }
+    PreparedStatement select(db, QStringLiteral("select sn, student_no, grade from Result_data order by sn"));
+    QStringList read;
+    while (select.next())
+        read << QStringLiteral("%1 %2 %3").arg(select.number(0)).arg(select.text(1), select.text(2));
+    EXPECT_TRUE(select.lastError().isEmpty());
+    EXPECT_EQ(read, QStringList({QStringLiteral("1 NCE/1 \u00e9' A"), QStringLiteral("2 NCE/2 \u00e9' A"),
+                                 QStringLiteral("3 NCE/3 \u00e9' A"), QStringLiteral("4 NCE/4 B")}));
+
+    PreparedStatement broken(db, QStringLiteral("select nothing from nowhere"));
+    EXPECT_FALSE(broken.isValid());
+    EXPECT_FALSE(broken.next());
+    EXPECT_FALSE(broken.lastError().isEmpty());
+}
+
 TEST(DatabaseFiles, OpenNeverCreatesAndRefusesOtherFiles)
 {
     TempHome home;
