@@ -3,10 +3,10 @@
 #include "reporting/reportform.h"
 
 #include "platform/core/events.h"
-#include "platform/core/folders.h"
 #include "platform/core/messagehost.h"
 #include "platform/ui/twips.h"
 #include "reporting/rules/optionfiles.h"
+#include "reporting/rules/reportdata.h"
 #include "reports/engine/sheetframe.h"
 #include "reports/reportwindow.h"
 #include "workspace/rules/mainmodule.h"
@@ -242,7 +242,7 @@ void ReportsView::Form_Load()
     Zoom_Option = Read_Zoom_Option();
     ZS[Zoom_Option == 1 ? 1 : 2]->setChecked(true);
 
-    Conn_String = Connection_String(folders::settingsFile(QStringLiteral("Rpt.Dll")));
+    Conn_String = Connection_String(Report_Database_Path());
     Report_Connection.close();
     Report_Connection.open(Conn_String);
     Do_Events();

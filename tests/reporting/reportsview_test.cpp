@@ -8,6 +8,7 @@
 #include "platform/core/folders.h"
 #include "platform/ui/twips.h"
 #include "reporting/rules/optionfiles.h"
+#include "reporting/rules/reportdata.h"
 #include "reports/engine/layoutfile.h"
 #include "reports/reportwindow.h"
 #include "reports/sheet_course.h"
@@ -93,21 +94,21 @@ protected:
     static void prepare(int students)
     {
         const auto rows = sheetcourse::rows(students);
-        const QString path = folders::settingsFile(QStringLiteral("Rpt.Dll"));
+        const QString path = Report_Database_Path();
         QFile::remove(path);
         ASSERT_TRUE(Database::create(path));
         Database db;
         ASSERT_TRUE(db.open(path));
-        ASSERT_TRUE(db.exec(QStringLiteral(
-            "create table R_data (sn REAL, student_no TEXT, ca1 REAL, ca2 REAL, ca3 REAL, ca REAL, "
-            "exam REAL, total REAL, grade TEXT, GP TEXT, GPA TEXT, remarks TEXT)")));
+        ASSERT_TRUE(db.exec(R_data_Table_Text()));
+        const QStringList columns = rows->columnNames();
+        const QString insert = QStringLiteral("insert into R_data (%1) values (%2)")
+                                   .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
         ASSERT_TRUE(db.beginTransaction());
         for (int r = 0; r < rows->rowCount(); ++r) {
             QVariantList values;
-            for (int c = 0; c < rows->columnNames().size(); ++c)
+            for (int c = 0; c < columns.size(); ++c)
                 values << rows->value(r, c);
-            ASSERT_TRUE(db.exec(QStringLiteral("insert into R_data values (?,?,?,?,?,?,?,?,?,?,?,?)"),
-                                values));
+            ASSERT_TRUE(db.exec(insert, values)) << db.lastError().toStdString();
         }
         ASSERT_TRUE(db.commit());
     }
