@@ -4,6 +4,8 @@
 
 #include "reporting/reportsview.h"
 
+#include "reporting/reportform.h"
+
 #include "platform/core/database.h"
 #include "platform/core/folders.h"
 #include "platform/ui/twips.h"
@@ -82,6 +84,8 @@ protected:
     {
         if (ReportsView::exists())
             ReportsView::instance().Unload();
+        if (ReportForm::exists())
+            ReportForm::instance().Unload();
         for (const char* s : {"ca", "ExamCollege"})
             if (ReportWindow* w = ReportWindow::Existing(QString::fromLatin1(s)))
                 w->Unload();
@@ -364,6 +368,25 @@ TEST_F(ReportsViewTest, ExitReturnsToTheEnabledMainWindow)
     EXPECT_EQ(sheet(), nullptr);
     EXPECT_FALSE(ReportsView::exists());
     EXPECT_FALSE(Report_Connection.isOpen());
+}
+
+TEST_F(ReportsViewTest, CloseLeadsToAFreshChooserWithTheMainWindowLockedThroughout)
+{
+    ReportsView& v = open();
+    bool freed = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { freed = freed || main.isEnabled(); });
+    probe.start(0);
+    v.R_Close->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    probe.stop();
+    EXPECT_FALSE(freed) << "the main window was free between the preview and the chooser";
+    EXPECT_FALSE(main.isEnabled());
+    EXPECT_FALSE(ReportsView::exists());
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_FALSE(Report_Connection.isOpen());
+    ASSERT_TRUE(ReportForm::exists());
+    ReportForm::instance().Unload();
 }
 
 // --- PDF conversion ------------------------------------------------------------------------------
