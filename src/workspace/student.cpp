@@ -232,6 +232,9 @@ void Student::buildCanvas()
     ClearCol = frame(QString(), "ClearCol");
     // The grid and the contents of its side panel and of the Quick Finder.
     buildView();
+    // The panels of score entry and of the whole-column edits.
+    buildScoreEntry();
+    buildBulkEditing();
 
     // The caption is written in the notation where "&&" stands for one ampersand.
     EX_EX = new QLabel(QStringLiteral(" EXTRACTING & CONVERTING TO EXCEL  . . ."), Canvas);

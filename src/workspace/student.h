@@ -15,6 +15,7 @@ class NumberedToolBar;
 class PanelStatusBar;
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -36,7 +37,8 @@ public:
     void Close_Result_Click();
     void display_Result();
     void Displayre_Click();
-    void Update_Result_Click();
+    // False when the result could not be stored (the file is then as it was before).
+    bool Update_Result_Click();
     void Display();
     void Display2();
     // 0 locks the tool bar and the menus Files, Processes, repo and aboutprog while a panel
@@ -172,6 +174,74 @@ private:
 
 public:
     // --- end of the result view -------------------------------------------------------------
+
+    // --- Recalculation, score entry and bulk editing (student_recalc.cpp, student_scores.cpp,
+    // student_bulk.cpp) --------------------------------------------------------------------------
+    QString First_Duplicate_No;         // the first duplicate number of the last recalculation
+
+    // Score entry: the column chooser and the entry panel.
+    bool Entry_Test1 = false, Entry_Test2 = false, Entry_Test3 = false, Entry_Exam = false;
+    QCheckBox* c1 = nullptr;
+    QCheckBox* c2 = nullptr;
+    QCheckBox* c3 = nullptr;
+    QCheckBox* exm = nullptr;
+    QPushButton* Select_Scores = nullptr;
+    QPushButton* Enter_exit = nullptr;
+    QFrame* Frameno = nullptr;
+    QFrame* Framet1 = nullptr;
+    QFrame* Framet2 = nullptr;
+    QFrame* Framet3 = nullptr;
+    QFrame* Frameexam = nullptr;
+    QLineEdit* Tsn = nullptr;
+    QLineEdit* T1 = nullptr;
+    QLineEdit* T2 = nullptr;
+    QLineEdit* T3 = nullptr;
+    QLineEdit* Exam = nullptr;
+    QPushButton* Enterscore = nullptr;
+    QPushButton* EnterExit = nullptr;
+    void Select_Scores_Click();
+    void Enter_exit_Click();
+    void Enterscore_Click();
+    void EnterExit_Click();
+
+    // "Add to Score(s)" and "Clear Column".
+    QRadioButton* Ad[3] = {};           // 1 constant mark, 2 percentage of another column
+    QLineEdit* Mk = nullptr;
+    QLineEdit* Pcnt = nullptr;
+    QComboBox* ComboPercent = nullptr;
+    QComboBox* ComboScore = nullptr;
+    QPushButton* AddScore = nullptr;
+    QPushButton* ExitAddscore = nullptr;
+    QRadioButton* Clr[5] = {};          // 1..4: TEST1, TEST2, TEST3, EXAM
+    QPushButton* CllrCol = nullptr;
+    QPushButton* ClearExit = nullptr;
+    void Ad_GotFocus(int index);
+    void Mk_GotFocus();
+    void Pcnt_GotFocus();
+    void ComboPercent_GotFocus();
+    void Mk_LostFocus();
+    void Pcnt_LostFocus();
+    void ComboScore_Click();
+    void AddScore_Click();
+    void ExitAddscore_Click();
+    void Clr_Click(int index);
+    void CllrCol_Click();
+    void ClearExit_Click();
+    void EMP_LostFocus();
+
+private:
+    void buildScoreEntry();
+    void buildBulkEditing();
+    // A panel that lies over the grid: opaque, with its caption in its border.
+    static void lookLikePanel(QGroupBox* panel);
+    // The waiting picture, centred across and a quarter down the screen.
+    void showUpdatePicture();
+    // Makes one grid column the whole column selection; -1 clears it.
+    void highlightGridColumn(int column);
+    bool m_recalculating = false;
+
+public:
+    // --- end of recalculation, score entry and bulk editing -------------------------------------
 
     // --- Handlers --------------------------------------------------------------------------------
     void Form_Load() override;

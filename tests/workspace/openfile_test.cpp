@@ -396,7 +396,10 @@ TEST_F(CopyNumbersTest, CopiesTheNumbersInOrderAndCloses)
     EXPECT_EQ(studentRows(target), QStringList({"1:ABC", "2:U/15/1234"}));
     EXPECT_FALSE(OpenFile::exists());
     EXPECT_TRUE(Student::instance().isEnabled());
-    EXPECT_TRUE(host.shown().isEmpty());
+    // The copy ends with a recalculation, which finds these numbers malformed for an NCE
+    // course; nothing else is reported.
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(host.last().title, "Invalid Score(s)/Number(s)");
 }
 
 TEST_F(CopyNumbersTest, RefusalsAndFailuresLeaveNoWindowBehind)
