@@ -79,8 +79,8 @@ public:
 
     // Recalculates the open result, copies it into R_data of Rpt.Dll regraded for
     // Report_Type and Degree_Format, and unloads the chooser, whatever the outcome. True when
-    // R_data was prepared for a preview; false after "EMPTY RESULT" or a failure that has
-    // been reported.
+    // R_data was prepared for a preview; false after "EMPTY RESULT", a recalculation that
+    // could not store the result, or a failure of the report data, each already reported.
     // It touches no chooser that is gone, so it may be run without one.
     static bool Prepare_Report_Data();
 

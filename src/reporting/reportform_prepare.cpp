@@ -36,7 +36,12 @@ bool ReportForm::Prepare_Report_Data()
     Wait_Ms(50);
 
     Student& main = Student::instance();
-    main.Update_Result_Click();
+    // A result the recalculation could not store is as it was before it; a sheet made from
+    // it would print grades that need not match its scores. The recalculation has said so.
+    if (!main.Update_Result_Click()) {
+        Unload_Chooser();
+        return false;
+    }
     // Duplicates or invalid rows: the recalculation has said so, and the user gets the main
     // window back while the data are still prepared.
     if (!Duplicate_Numbers.isEmpty() || Grading_Error)

@@ -436,6 +436,48 @@ TEST_F(ReportFormTest, ScratchDatabaseThatCannotBeMadeIsReportedAndSpoilsNothing
     EXPECT_TRUE(ReportsView::exists());
 }
 
+TEST_F(ReportFormTest, DuplicateNumbersRefuseThePreviewAndShowTheViewAgain)
+{
+    openResult({{"UGG/ED/19/101", 10, 10, 10, 42}, {"UGG/ED/19/102", 10, 10, 5, 33}, {"UGG/ED/19/102", 5, 5, 5, 26}});
+    openChooser().ExamUniE->click();
+    flush();
+
+    // The recalculation's own message is the only one.
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_TRUE(host.last().prompt.startsWith(QStringLiteral("THESE NUMBER(S) EXIST MORE THAN ONCE ON THIS LIST:  ")))
+        << host.last().prompt.toStdString();
+    EXPECT_FALSE(ReportForm::exists());
+    EXPECT_FALSE(ReportsView::exists());
+    EXPECT_EQ(Report_Type, Report_Degree_1);  // stopped before the preview's kind was set
+    EXPECT_TRUE(s().isEnabled());
+    EXPECT_TRUE(viewShown());
+    // The report data are made all the same.
+    EXPECT_EQ(reportRows(), QStringList({"UGG/ED/19/101 A 5.0 15.0 Pass", "UGG/ED/19/102 C+ 3.5 10.5 Pass",
+                                         "UGG/ED/19/102 E 1.0 3.0 Pass"}));
+    EXPECT_EQ(Report_Count_CC, 1);
+}
+
+TEST_F(ReportFormTest, ResultTheRecalculationCannotStoreGivesNoReport)
+{
+    openResult(Three);
+    ReportForm& f = openChooser();
+    // Another program holds the file for writing while the report recalculates it.
+    Database other;
+    ASSERT_TRUE(other.open(path()));
+    ASSERT_TRUE(other.beginTransaction());
+    f.VANTELCert1->click();
+    flush();
+    other.rollback();
+
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(host.last().title, QStringLiteral("Result Not Saved"));
+    EXPECT_FALSE(ReportForm::exists());
+    EXPECT_FALSE(ReportsView::exists());
+    EXPECT_TRUE(s().isEnabled());
+    EXPECT_TRUE(viewShown());
+    EXPECT_FALSE(QFile::exists(Report_Database_Path()));
+}
+
 TEST_F(ReportFormTest, Screenshot)
 {
     const QByteArray dir = qgetenv("ZARARO_SHOTS");
