@@ -12,6 +12,7 @@
 #include "platform/core/messagehost.h"
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/typinglimit.h"
@@ -63,22 +64,8 @@ private:
     std::function<void()> m_got, m_lost;
 };
 
-QLabel* caption(QWidget* parent, const QString& text, double left, double top, double width, double height)
-{
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    twips::setGeometry(l, left, top, width, height);
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const QString& text, const char* name, double left, double top, double width,
-                    double height)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    twips::setGeometry(b, left, top, width, height);
-    return b;
-}
+using controls::button;
+using controls::caption;
 
 // The grid column that shows a score column.
 int Grid_Column_Of(const QString& column)

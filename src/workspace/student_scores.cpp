@@ -7,6 +7,7 @@
 #include "platform/core/messagehost.h"
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/typinglimit.h"
@@ -26,22 +27,8 @@ constexpr double kEntryWidth = 7215, kEntryHeight = 2655;
 // While a panel is open the grid is kept short, so that the entry panel fits under it.
 constexpr double kShortGrid = 5000;
 
-QLabel* caption(QWidget* parent, const QString& text, double left, double top, double width, double height)
-{
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    twips::setGeometry(l, left, top, width, height);
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const QString& text, const char* name, double left, double top, double width,
-                    double height)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    twips::setGeometry(b, left, top, width, height);
-    return b;
-}
+using controls::button;
+using controls::caption;
 
 QLineEdit* box(QWidget* parent, const char* name, int limit)
 {
