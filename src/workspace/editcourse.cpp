@@ -4,6 +4,7 @@
 #include "platform/core/messagehost.h"
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/panelstatusbar.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/typinglimit.h"
@@ -25,16 +26,7 @@ namespace {
 
 constexpr double kWidth = 9735, kHeight = 6360;
 
-QFont boldFont(double points)
-{
-    // Metric-compatible stand-ins keep the designed sizes where the named font is missing.
-    QFont f;
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(true);
-    return f;
-}
+using controls::boldFont;
 
 QLineEdit* field(QWidget* parent, const char* name, const QString& caption, double l, double t, double w, double h,
                  int limit)
@@ -59,17 +51,7 @@ EditCourse::EditCourse() : Form<EditCourse>(Qt::Tool | Qt::FramelessWindowHint)
     setModalByConvention(true);
     resize(twips::toPxX(kWidth), twips::toPxY(kHeight));
 
-    OsenXPForm1 = new QLabel(QStringLiteral("  Edit Course Info"), this);
-    OsenXPForm1->setObjectName(QStringLiteral("OsenXPForm1"));
-    OsenXPForm1->setTextFormat(Qt::PlainText);
-    QFont title;
-    title.setFamilies({QStringLiteral("Trebuchet MS"), QStringLiteral("Liberation Sans")});
-    title.setPointSizeF(12);
-    title.setBold(true);
-    OsenXPForm1->setFont(title);
-    OsenXPForm1->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3d95ff, stop:1 #0a4fd8); color: white;"));
-    twips::setGeometry(OsenXPForm1, 0, 0, kWidth, 420);
+    OsenXPForm1 = controls::titleStrip(this, QStringLiteral("  Edit Course Info"), controls::titleFont(), kWidth, 420);
 
     Label5 = new QLabel(QStringLiteral("Note: Some information you supplied here are NOT SUBJECT TO CHANGE! Please "
                                        "make sure that they are  VERY CORRECT !!!"),

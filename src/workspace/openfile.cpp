@@ -6,6 +6,7 @@
 #include "platform/core/messagehost.h"
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/filechooser.h"
 #include "platform/ui/numberedtoolbar.h"
 #include "platform/ui/panelstatusbar.h"
@@ -29,16 +30,7 @@ namespace {
 constexpr double kWidth = 11235, kHeight = 8670;
 const QString kTitle = QStringLiteral("Open Existing Zararo File:   .Rst");
 
-QFont boldFont(double points, const QString& family = QStringLiteral("MS Sans Serif"))
-{
-    // Metric-compatible stand-ins keep the designed sizes where the named font is missing.
-    QFont f;
-    f.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(true);
-    return f;
-}
+using controls::boldFont;
 
 QLabel* label(QWidget* parent, const QString& text, double l, double t, double w, double h)
 {
@@ -83,13 +75,8 @@ OpenFile::OpenFile() : Form<OpenFile>(Qt::Tool | Qt::FramelessWindowHint)
     setModalByConvention(true);
     resize(twips::toPxX(kWidth), twips::toPxY(kHeight));
 
-    OsenXPForm1 = new QLabel(QStringLiteral("  ") + kTitle, this);
-    OsenXPForm1->setObjectName(QStringLiteral("OsenXPForm1"));
-    OsenXPForm1->setTextFormat(Qt::PlainText);
-    OsenXPForm1->setFont(boldFont(12, QStringLiteral("Trebuchet MS")));
-    OsenXPForm1->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3d95ff, stop:1 #0a4fd8); color: white;"));
-    twips::setGeometry(OsenXPForm1, 0, 0, kWidth, 450);
+    OsenXPForm1 =
+        controls::titleStrip(this, QStringLiteral("  ") + kTitle, boldFont(12, QStringLiteral("Trebuchet MS")), kWidth, 450);
 
     Desktop = button(this, "Desktop", QStringLiteral("Desktop"), 120, 600, 2820, 450);
     DafaultDir = button(this, "DafaultDir", QStringLiteral("Default Zararo Folder"), 120, 1125, 2820, 450);
