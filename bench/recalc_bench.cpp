@@ -2,6 +2,7 @@
 // UPDATE that rounds, totals and grades the same rows of a copy of the same file. The
 // recalculation should stay within three times the bare statement.
 
+#include "bench_support.h"
 #include "platform/core/database.h"
 #include "platform/core/folders.h"
 #include "platform/core/recordset.h"
@@ -20,7 +21,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 
 namespace {
@@ -139,19 +139,6 @@ void BM_Recalculation(benchmark::State& state)
 BENCHMARK(BM_BareUpdate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recalculation)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table and keeps each benchmark's time for the comparison at the end.
-class KeepingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -173,16 +160,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    KeepingReporter reporter;
+    bench::KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto bare = reporter.times.find("BM_BareUpdate");
-    const auto recalc = reporter.times.find("BM_Recalculation");
-    if (bare != reporter.times.end() && recalc != reporter.times.end() && bare->second > 0) {
-        const double ratio = recalc->second / bare->second;
-        std::printf("\n%d students: recalculation %.2f ms, bare update %.2f ms, ratio %.2f (target: at most 3.00) %s\n",
-                    kStudents, recalc->second, bare->second, ratio, ratio <= 3.0 ? "- met" : "- MISSED");
-    }
+    bench::printRatio(reporter, kStudents, "BM_Recalculation", "recalculation", "BM_BareUpdate", "bare update", 3.0);
     return 0;
 }

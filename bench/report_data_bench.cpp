@@ -3,6 +3,7 @@
 // INSERT ... SELECT of the same rows into a table of the same shape. The preparation should
 // stay within three times the bare statement.
 
+#include "bench_support.h"
 #include "platform/core/database.h"
 #include "platform/core/events.h"
 #include "reporting/rules/reportdata.h"
@@ -17,7 +18,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 
 namespace {
@@ -106,19 +106,6 @@ void BM_PrepareReportData(benchmark::State& state)
 BENCHMARK(BM_BareInsertSelect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrepareReportData)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table and keeps each benchmark's time for the comparison at the end.
-class KeepingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -137,17 +124,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    KeepingReporter reporter;
+    bench::KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto bare = reporter.times.find("BM_BareInsertSelect");
-    const auto prepare = reporter.times.find("BM_PrepareReportData");
-    if (bare != reporter.times.end() && prepare != reporter.times.end() && bare->second > 0) {
-        const double ratio = prepare->second / bare->second;
-        std::printf("\n%d students: report data %.2f ms, bare INSERT ... SELECT %.2f ms, ratio %.2f (target: at most "
-                    "3.00) %s\n",
-                    kStudents, prepare->second, bare->second, ratio, ratio <= 3.0 ? "- met" : "- MISSED");
-    }
+    bench::printRatio(reporter, kStudents, "BM_PrepareReportData", "report data", "BM_BareInsertSelect",
+                      "bare INSERT ... SELECT", 3.0);
     return 0;
 }

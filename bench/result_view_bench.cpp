@@ -2,6 +2,7 @@
 // against reading the same rows with SQLite alone. The view should stay within twice the
 // bare query.
 
+#include "bench_support.h"
 #include "platform/core/database.h"
 #include "platform/core/recordset.h"
 #include "platform/ui/datagrid.h"
@@ -17,7 +18,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 
 namespace {
@@ -112,19 +112,6 @@ void BM_ResultView(benchmark::State& state)
 BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultView)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table and keeps each benchmark's time for the comparison at the end.
-class KeepingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -145,16 +132,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    KeepingReporter reporter;
+    bench::KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto bare = reporter.times.find("BM_BareQuery");
-    const auto view = reporter.times.find("BM_ResultView");
-    if (bare != reporter.times.end() && view != reporter.times.end() && bare->second > 0) {
-        const double ratio = view->second / bare->second;
-        std::printf("\n%d students: result view %.2f ms, bare query %.2f ms, ratio %.2f (target: at most 2.00) %s\n",
-                    kStudents, view->second, bare->second, ratio, ratio <= 2.0 ? "- met" : "- MISSED");
-    }
+    bench::printRatio(reporter, kStudents, "BM_ResultView", "result view", "BM_BareQuery", "bare query", 2.0);
     return 0;
 }

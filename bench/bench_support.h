@@ -1,0 +1,41 @@
+#pragma once
+// What the benchmarks that weigh a command against one bare statement share: a reporter that
+// keeps each benchmark's time, and the closing line that compares the two.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Prints the usual table and keeps each benchmark's time for the comparison at the end.
+class KeepingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+// The closing line: the command's time against the bare statement's and whether the ratio
+// stays within target. Nothing is printed unless both ran.
+inline void printRatio(const KeepingReporter& reporter, int students, const char* measured, const char* measuredText,
+                       const char* bare, const char* bareText, double target)
+{
+    const auto b = reporter.times.find(bare);
+    const auto m = reporter.times.find(measured);
+    if (b == reporter.times.end() || m == reporter.times.end() || b->second <= 0)
+        return;
+    const double ratio = m->second / b->second;
+    std::printf("\n%d students: %s %.2f ms, %s %.2f ms, ratio %.2f (target: at most %.2f) %s\n", students,
+                measuredText, m->second, bareText, b->second, ratio, target, ratio <= target ? "- met" : "- MISSED");
+}
+
+}  // namespace bench
