@@ -12,6 +12,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/inputhold.h"
 #include "platform/ui/twips.h"
+#include "reporting/rules/reportgrading.h"
 #include "workspace/rules/grading.h"
 #include "workspace/rules/mainmodule.h"
 #include "workspace/rules/recalculation.h"
@@ -40,12 +41,6 @@ public:
 private:
     QElapsedTimer m_since;
 };
-
-void Clear_Report_Counts()
-{
-    Report_Count_A = Report_Count_BB = Report_Count_B = Report_Count_CC = Report_Count_C = Report_Count_D =
-        Report_Count_E = Report_Count_F = 0;
-}
 
 QString Not_Saved_Prompt(const QString& why)
 {
