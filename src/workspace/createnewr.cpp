@@ -8,6 +8,7 @@
 #include "platform/ui/panelstatusbar.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/typinglimit.h"
+#include "workspace/courseinfo.h"
 #include "workspace/resultfile/resultfile.h"
 #include "workspace/rules/mainmodule.h"
 #include "workspace/rules/newresult.h"
@@ -426,16 +427,7 @@ void createnewr::cancel_Click()
 
 void createnewr::CreateDatabase()
 {
-    Course_Fields f;
-    f.code = ccode->text();
-    f.title = ctitle->text();
-    f.unit = cunit->text();
-    f.dept = Dept->text();
-    f.level = Level->text();
-    f.session = Cmbyear->currentText();
-    f.firstSemester = SEM[1]->isChecked();
-    f.lecturerName = LectName->text();
-    f.lecturerPhone = LectPhone->text();
+    const Course_Fields f = Course_Fields_Of(*this);
     const Course_Header header = Header_From_Fields(f);
 
     // The file is built whole under another name and only then takes its own, so a failure
@@ -448,27 +440,13 @@ void createnewr::CreateDatabase()
         return;
     }
 
-    Course_Code = header.code;
-    Course_Unit = header.unit;
-    Course_Title = header.title;
-    Course_Dept = header.dept;
-    Course_Level = header.level;
-    Course_Session = header.session;
-    Course_Semester = header.semester;
-    Lecturer_Name = header.lecturerName;
-    Lecturer_Phone = header.lecturerPhone;
-    Conn_String = Connection_String(Result_Path);
+    Take_Course_Header(header);
 
     Student& s = Student::instance();
     s.Framedistri->hide();
     s.DataGrid1->hide();
     s.Fnd->hide();
-    s.Status1->setPanelText(1, Course_Code + QStringLiteral(": ") + Course_Title);
-    s.Status1->setPanelText(3, QStringLiteral("Dept: ") + Course_Dept);
-    s.Status1->setPanelText(4, QStringLiteral("Level: ") + Course_Level);
-    s.Status1->setPanelText(5, QStringLiteral("Session: ") + Course_Session);
-    s.Status1->setPanelText(6, QStringLiteral("Sem: ") + Course_Semester);
-    s.setWindowTitle(Main_Caption + QStringLiteral(" :       ") + Result_Path);
+    Show_Course_On_Main();
     s.ToolBar1->item(9)->setEnabled(true);
     Grade_Count_A = Grade_Count_B = Grade_Count_C = Grade_Count_D = Grade_Count_E = Grade_Count_F = 0;
     s.clearCountBoxes();

@@ -8,6 +8,7 @@
 #include "platform/ui/panelstatusbar.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/typinglimit.h"
+#include "workspace/courseinfo.h"
 #include "workspace/rules/filerules.h"
 #include "workspace/rules/mainmodule.h"
 #include "workspace/student.h"
@@ -196,16 +197,7 @@ void EditCourse::edit_Click()
     if (vb::Trim(session).size() > Header_Value_Limit)
         return refuse(QStringLiteral("    SESSION TOO LONG (AT MOST 70 CHARACTERS)    "), invalid, Cmbyear);
 
-    Course_Fields f;
-    f.code = ccode->text();
-    f.title = ctitle->text();
-    f.unit = cunit->text();
-    f.dept = Dept->text();
-    f.level = Level->text();
-    f.session = session;
-    f.firstSemester = SEM[1]->isChecked();
-    f.lecturerName = LectName->text();
-    f.lecturerPhone = LectPhone->text();
+    const Course_Fields f = Course_Fields_Of(*this);
     const Course_Header header = Header_From_Fields(f);
 
     const Course_Edit_Plan plan = Plan_Course_Edit(Result_Path, f.code, session, Shown_Session);
@@ -231,27 +223,13 @@ void EditCourse::edit_Click()
     }
 
     Result_Path = plan.finalPath;
-    Course_Code = header.code;
-    Course_Unit = header.unit;
-    Course_Title = header.title;
-    Course_Dept = header.dept;
-    Course_Level = header.level;
-    Course_Session = header.session;
-    Course_Semester = header.semester;
-    Lecturer_Name = header.lecturerName;
-    Lecturer_Phone = header.lecturerPhone;
-    Conn_String = Connection_String(Result_Path);
+    Take_Course_Header(header);
 
     Student& s = Student::instance();
     s.Framedistri->hide();
     s.DataGrid1->hide();
     s.Fnd->hide();
-    s.Status1->setPanelText(1, Course_Code + QStringLiteral(": ") + Course_Title);
-    s.Status1->setPanelText(3, QStringLiteral("Dept: ") + Course_Dept);
-    s.Status1->setPanelText(4, QStringLiteral("Level: ") + Course_Level);
-    s.Status1->setPanelText(5, QStringLiteral("Session: ") + Course_Session);
-    s.Status1->setPanelText(6, QStringLiteral("Sem: ") + Course_Semester);
-    s.setWindowTitle(Main_Caption + QStringLiteral(" :       ") + Result_Path);
+    Show_Course_On_Main();
     Unload();
 }
 

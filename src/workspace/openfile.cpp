@@ -12,6 +12,7 @@
 #include "platform/ui/panelstatusbar.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/typinglimit.h"
+#include "workspace/courseinfo.h"
 #include "workspace/rules/filerules.h"
 #include "workspace/rules/mainmodule.h"
 #include "workspace/student.h"
@@ -360,12 +361,7 @@ void OpenFile::OppenFile_Click()
     Result_Path = opened;
 
     Student& s = Student::instance();
-    s.Status1->setPanelText(1, Course_Code + QStringLiteral(": ") + Course_Title);
-    s.Status1->setPanelText(3, QStringLiteral("Dept: ") + Course_Dept);
-    s.Status1->setPanelText(4, QStringLiteral("Level: ") + Course_Level);
-    s.Status1->setPanelText(5, QStringLiteral("Session: ") + Course_Session);
-    s.Status1->setPanelText(6, QStringLiteral("Sem: ") + Course_Semester);
-    s.setWindowTitle(Main_Caption + QStringLiteral(" :       ") + Result_Path);
+    Show_Course_On_Main();
     Grade_Count_A = Grade_Count_B = Grade_Count_C = Grade_Count_D = Grade_Count_E = Grade_Count_F = 0;
     s.clearCountBoxes();
     s.ToolBar1->item(9)->setEnabled(true);

@@ -1,0 +1,30 @@
+#include "workspace/courseinfo.h"
+
+#include "platform/ui/panelstatusbar.h"
+#include "workspace/rules/mainmodule.h"
+#include "workspace/student.h"
+
+void Take_Course_Header(const Course_Header& header)
+{
+    Course_Code = header.code;
+    Course_Unit = header.unit;
+    Course_Title = header.title;
+    Course_Dept = header.dept;
+    Course_Level = header.level;
+    Course_Session = header.session;
+    Course_Semester = header.semester;
+    Lecturer_Name = header.lecturerName;
+    Lecturer_Phone = header.lecturerPhone;
+    Conn_String = Connection_String(Result_Path);
+}
+
+void Show_Course_On_Main()
+{
+    Student& s = Student::instance();
+    s.Status1->setPanelText(1, Course_Code + QStringLiteral(": ") + Course_Title);
+    s.Status1->setPanelText(3, QStringLiteral("Dept: ") + Course_Dept);
+    s.Status1->setPanelText(4, QStringLiteral("Level: ") + Course_Level);
+    s.Status1->setPanelText(5, QStringLiteral("Session: ") + Course_Session);
+    s.Status1->setPanelText(6, QStringLiteral("Sem: ") + Course_Semester);
+    s.setWindowTitle(Main_Caption + QStringLiteral(" :       ") + Result_Path);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// What the course windows (new result, edit course, open) share: reading the course boxes,
+// taking a course header as the open result's, and showing that course on the main window.
+
+#include "workspace/resultfile/resultfile.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+// What the course boxes of the new-result or edit-course window hold.
+template <class Window>
+Course_Fields Course_Fields_Of(const Window& w)
+{
+    Course_Fields f;
+    f.code = w.ccode->text();
+    f.title = w.ctitle->text();
+    f.unit = w.cunit->text();
+    f.dept = w.Dept->text();
+    f.level = w.Level->text();
+    f.session = w.Cmbyear->currentText();
+    f.firstSemester = w.SEM[1]->isChecked();
+    f.lecturerName = w.LectName->text();
+    f.lecturerPhone = w.LectPhone->text();
+    return f;
+}
+
+// The header becomes the open result's course (the shared Course_... and Lecturer_...
+// variables), connected through Result_Path.
+void Take_Course_Header(const Course_Header& header);
+
+// The main window's status panels and title name the open result's course and file.
+void Show_Course_On_Main();
