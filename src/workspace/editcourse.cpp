@@ -18,7 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -117,13 +116,7 @@ EditCourse::EditCourse() : Form<EditCourse>(Qt::Tool | Qt::FramelessWindowHint)
 }
 
 void EditCourse::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, QColor(236, 233, 216));
-    g.setColorAt(1, QColor(214, 223, 247));
-    p.fillRect(rect(), g);
-}
+{ controls::paintToolBackground(this); }
 
 bool EditCourse::eventFilter(QObject* watched, QEvent* event)
 {

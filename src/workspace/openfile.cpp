@@ -21,7 +21,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -165,13 +164,7 @@ OpenFile::OpenFile() : Form<OpenFile>(Qt::Tool | Qt::FramelessWindowHint)
 }
 
 void OpenFile::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, QColor(236, 233, 216));
-    g.setColorAt(1, QColor(214, 223, 247));
-    p.fillRect(rect(), g);
-}
+{ controls::paintToolBackground(this); }
 
 // --- Life cycle ----------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "platform/ui/twips.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace controls {
@@ -53,6 +54,15 @@ QPushButton* button(QWidget* parent, const QString& text, const char* name, doub
     b->setObjectName(QLatin1String(name));
     twips::setGeometry(b, left, top, width, height);
     return b;
+}
+
+void paintToolBackground(QWidget* window)
+{
+    QPainter p(window);
+    QLinearGradient g(0, 0, 0, window->height());
+    g.setColorAt(0, QColor(236, 233, 216));
+    g.setColorAt(1, QColor(214, 223, 247));
+    p.fillRect(window->rect(), g);
 }
 
 }  // namespace controls

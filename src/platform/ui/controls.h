@@ -25,6 +25,9 @@ QLabel* titleStrip(QWidget* parent, const QString& text, const QFont& font, doub
 // A label showing text as it is (never as markup).
 QLabel* caption(QWidget* parent, const QString& text, double left, double top, double width, double height);
 
+// The background of the file and course tool windows: a gentle top-to-bottom gradient.
+void paintToolBackground(QWidget* window);
+
 QPushButton* button(QWidget* parent, const QString& text, const char* name, double left, double top, double width,
                     double height);
 
