@@ -442,4 +442,102 @@ TEST_F(RecordsetTest, RowsWithoutARidCannotBeChanged)
     EXPECT_FALSE(rs().isUpdatable());
 }
 
+TEST_F(RecordsetTest, SuccessiveRowsStoreEachTheirOwnColumns)
+{
+    // Rows changing different columns, and the same columns again, each write what they set.
+    struct Change {
+        std::initializer_list<std::pair<const char*, double>> values;
+    };
+    const Change changes[] = {{{{"exam", 1}}}, {{{"total", 2}}}, {{{"exam", 3}, {"total", 3}}}, {{{"exam", 4}}}};
+    rs().MoveFirst();
+    for (const Change& c : changes) {
+        for (const auto& [field, value] : c.values)
+            ASSERT_TRUE(rs().Fields(QString::fromUtf8(field)).setValue(value));
+        ASSERT_TRUE(rs().Update()) << rs().lastError().toStdString();
+        rs().MoveNext();
+    }
+    // By rid: a/1 is rid 3, A/1 rid 2, b/2 rid 1, C/3 rid 4.
+    EXPECT_EQ(fixture::onDisk(path, "exam"), (QStringList{"3", "30", "1", "4"}));
+    EXPECT_EQ(fixture::onDisk(path, "total"), (QStringList{"3", "2", "20", "50"}));
+}
+
+TEST_F(RecordsetTest, SettingSeveralValuesStopsAtTheFirstRefusedAndAnnouncesTheRowOnce)
+{
+    int announced = 0;
+    QObject::connect(&rs(), &Recordset::rowChanged, [&] { ++announced; });
+    const QList<int> fields{rs().fieldIndex(QStringLiteral("exam")), rs().fieldIndex(QStringLiteral("grade")),
+                            rs().fieldIndex(QStringLiteral("total"))};
+    EXPECT_EQ(rs().setValues(fields, {7, QStringLiteral("B+X"), 9}), 1);
+    EXPECT_TRUE(rs().lastError().contains(QStringLiteral("grade is longer than 2 characters")));
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(rs().Fields(QStringLiteral("exam")).toDouble(), 7);
+    EXPECT_EQ(rs().Fields(QStringLiteral("total")).toDouble(), 20);
+
+    announced = 0;
+    EXPECT_EQ(rs().setValues({fields.at(1)}, {QStringLiteral("B+X")}), 0);
+    EXPECT_EQ(announced, 0);
+}
+
+// Inside a batch no other connection writes to the file; a refresh must still read again
+// whatever changed through this one.
+struct BatchChange {
+    const char* name;
+    std::function<void(DataControl&)> change;
+    QStringList numbers;
+};
+
+void PrintTo(const BatchChange& c, std::ostream* os) { *os << c.name; }
+
+class RefreshInBatchTest : public RecordsetTest, public ::testing::WithParamInterface<BatchChange> {};
+
+TEST_P(RefreshInBatchTest, ReadsTheFileAsItNowIs)
+{
+    ASSERT_TRUE(dc.BeginTrans());
+    ASSERT_TRUE(dc.Refresh());
+    rs().MoveLast();
+    GetParam().change(dc);
+    ASSERT_TRUE(dc.Refresh()) << dc.lastError().toStdString();
+    EXPECT_TRUE(dc.inTransaction());
+    EXPECT_EQ(fixture::numbers(rs()), GetParam().numbers);
+    EXPECT_EQ(rs().AbsolutePosition(), 1);
+    EXPECT_EQ(rs().EditMode(), adEditNone);
+    ASSERT_TRUE(dc.CommitTrans());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RefreshInBatchTest,
+    ::testing::Values(
+        BatchChange{"Nothing", [](DataControl&) {}, {"a/1", "A/1", "b/2", "C/3"}},
+        BatchChange{"PendingChange",
+                    [](DataControl& dc) { dc.Recordset().Fields(QStringLiteral("student_no")) = QStringLiteral("0/0"); },
+                    {"0/0", "a/1", "A/1", "b/2"}},
+        BatchChange{"StoredRow",
+                    [](DataControl& dc) {
+                        dc.Recordset().Fields(QStringLiteral("student_no")) = QStringLiteral("0/0");
+                        dc.Recordset().Update();
+                    },
+                    {"0/0", "a/1", "A/1", "b/2"}},
+        BatchChange{"StatementOnTheConnection",
+                    [](DataControl& dc) {
+                        dc.Connection().exec(QStringLiteral("update Result_data set student_no = 'Z/9' where rid = 3"));
+                    },
+                    {"A/1", "b/2", "C/3", "Z/9"}},
+        BatchChange{"DeletedRow", [](DataControl& dc) { dc.Recordset().Delete(); }, {"a/1", "A/1", "b/2"}},
+        BatchChange{"OtherSource",
+                    [](DataControl& dc) {
+                        dc.setRecordSource(QStringLiteral("select * from Result_data order by sn desc"));
+                    },
+                    {"C/3", "A/1", "a/1", "b/2"}}),
+    [](const ::testing::TestParamInfo<BatchChange>& info) { return std::string(info.param.name); });
+
+TEST_F(RecordsetTest, ARefreshInsideABatchSeesAChangedTable)
+{
+    ASSERT_TRUE(dc.BeginTrans());
+    ASSERT_TRUE(dc.Refresh());
+    ASSERT_TRUE(dc.Connection().exec(QStringLiteral("alter table Result_data add column extra number")));
+    ASSERT_TRUE(dc.Refresh());
+    EXPECT_GE(rs().fieldIndex(QStringLiteral("extra")), 0);
+    dc.RollbackTrans();
+}
+
 }  // namespace

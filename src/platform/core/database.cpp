@@ -90,7 +90,10 @@ bool Database::open(const QString& connectionOrPath)
     const QString path = dataSource(connectionOrPath);
     if (!QFileInfo(path).isFile())
         return failText(QStringLiteral("Cannot open %1: no such file").arg(path));
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection is only ever used from the thread that opened it: SQLite need not lock
+    // it on every call (reading a row's columns would otherwise take a lock per value).
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "out of memory");
         sqlite3_close(m_db);
@@ -134,8 +137,16 @@ bool Database::fail(const QString& sql)
 
 namespace {
 
-bool bindValues(sqlite3_stmt* st, const QVariantList& values)
+// With texts given, texts and blobs are bound without a copy by SQLite: their bytes are kept
+// in texts, which the caller holds until the statement has been reset. Without, SQLite keeps
+// copies of its own, bound until replaced.
+bool bindValues(sqlite3_stmt* st, const QVariantList& values, QList<QByteArray>* kept = nullptr)
 {
+    QList<QByteArray> own;
+    QList<QByteArray>& texts = kept ? *kept : own;
+    const auto keep = kept ? SQLITE_STATIC : SQLITE_TRANSIENT;
+    texts.clear();
+    texts.reserve(values.size());
     for (int i = 0; i < values.size(); ++i) {
         const QVariant& v = values.at(i);
         int rc = SQLITE_OK;
@@ -152,19 +163,27 @@ bool bindValues(sqlite3_stmt* st, const QVariantList& values)
                 rc = sqlite3_bind_int64(st, at, v.toLongLong());
                 break;
             case QMetaType::Double:
+                rc = sqlite3_bind_double(st, at, *static_cast<const double*>(v.constData()));
+                break;
             case QMetaType::Float:
                 rc = sqlite3_bind_double(st, at, v.toDouble());
                 break;
             case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(st, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                texts << v.toByteArray();
+                const QByteArray& b = texts.constLast();
+                rc = sqlite3_bind_blob(st, at, b.constData(), int(b.size()), keep);
                 break;
             }
-            default: {
-                const QByteArray u = v.toString().toUtf8();
-                rc = sqlite3_bind_text(st, at, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            case QMetaType::QString:
+                texts << static_cast<const QString*>(v.constData())->toUtf8();
+                rc = sqlite3_bind_text(st, at, texts.constLast().constData(), int(texts.constLast().size()),
+                                       keep);
                 break;
-            }
+            default:
+                texts << v.toString().toUtf8();
+                rc = sqlite3_bind_text(st, at, texts.constLast().constData(), int(texts.constLast().size()),
+                                       keep);
+                break;
             }
         }
         if (rc != SQLITE_OK)
@@ -227,7 +246,9 @@ bool Database::query(const QString& sqlIn, const QVariantList& values, Rows* out
     sqlite3_stmt* st = prepared(sqlIn);
     if (!st)
         return fail(sqlIn);
-    // Reset on every way out, so that a kept statement holds no lock on the file.
+    QList<QByteArray> texts;
+    // Reset on every way out, so that a kept statement holds no lock on the file (and no
+    // longer reads the bound texts).
     struct Reset {
         sqlite3_stmt* st;
         ~Reset()
@@ -236,7 +257,7 @@ bool Database::query(const QString& sqlIn, const QVariantList& values, Rows* out
             sqlite3_clear_bindings(st);
         }
     } reset{st};
-    if (!bindValues(st, values))
+    if (!bindValues(st, values, &texts))
         return fail(sqlIn);
     Rows rows;
     // The columns are read after the first step: a statement made before another connection
@@ -293,6 +314,7 @@ bool Database::hasTable(const QString& name)
 
 qint64 Database::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+qint64 Database::totalChanges() const { return m_db ? sqlite3_total_changes64(m_db) : 0; }
 
 PreparedStatement::PreparedStatement(Database& db, const QString& sql) : m_db(db), m_sql(sql)
 {

@@ -55,6 +55,8 @@ public:
     bool hasTable(const QString& name);
     qint64 lastInsertId() const;
     int changes() const;
+    // Rows inserted, changed or deleted through this connection since it was opened.
+    qint64 totalChanges() const;
     const QString& lastError() const { return m_error; }
 
     sqlite3* handle() const { return m_db; }

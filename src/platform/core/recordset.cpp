@@ -243,6 +243,24 @@ void Recordset::setPosition(int pos, bool onGap)
 
 bool Recordset::setValue(int field, const QVariant& in)
 {
+    if (!putValue(field, in))
+        return false;
+    emit rowChanged(m_pos);
+    return true;
+}
+
+int Recordset::setValues(const QList<int>& fields, const QVariantList& values)
+{
+    int set = 0;
+    while (set < fields.size() && set < values.size() && putValue(fields.at(set), values.at(set)))
+        ++set;
+    if (set > 0)
+        emit rowChanged(m_pos);
+    return set;
+}
+
+bool Recordset::putValue(int field, const QVariant& in)
+{
     m_error.clear();
     if (field < 0 || field >= m_fields.size())
         return fail(QStringLiteral("There is no such column"));
@@ -293,7 +311,6 @@ bool Recordset::setValue(int field, const QVariant& in)
     }
     m_edit[field] = v;
     m_changed[field] = true;
-    emit rowChanged(m_pos);
     return true;
 }
 
@@ -308,14 +325,41 @@ void Recordset::afterFailedWrite()
     }
 }
 
+QString Recordset::updateText(const QList<int>& columns)
+{
+    // A walk over every row changes the same few columns of each: the text of the statement
+    // is made once per set of columns, and the database keeps it prepared.
+    quint64 mask = 0;
+    const bool keyed = m_fields.size() <= 64;
+    if (keyed) {
+        for (int i : columns)
+            mask |= quint64(1) << i;
+        const auto it = m_updateTexts.constFind(mask);
+        if (it != m_updateTexts.constEnd())
+            return *it;
+    }
+    QStringList sets;
+    sets.reserve(columns.size());
+    for (int i : columns)
+        sets << jetsql::quoteName(m_fields.at(i).name) + QStringLiteral(" = ?");
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                            .arg(jetsql::quoteName(m_table), sets.join(QStringLiteral(", ")),
+                                 jetsql::quoteName(keyName()));
+    if (keyed)
+        m_updateTexts.insert(mask, sql);
+    return sql;
+}
+
 bool Recordset::writeEdit()
 {
     const int row = m_pos;
-    QStringList sets;
+    QList<int> columns;
     QVariantList values;
+    columns.reserve(m_fields.size());
+    values.reserve(m_fields.size() + 1);
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_changed.at(i)) {
-            sets << jetsql::quoteName(m_fields.at(i).name) + QStringLiteral(" = ?");
+            columns << i;
             values << m_edit.at(i);
         }
     }
@@ -324,16 +368,14 @@ bool Recordset::writeEdit()
     m_editMode = adEditNone;
     m_edit.clear();
     m_changed.clear();
-    if (sets.isEmpty())
+    if (columns.isEmpty())
         return true;
     if (key.isNull()) {
         emit rowChanged(row);
         return fail(QStringLiteral("The row has no %1 to find it by in the file").arg(keyName()));
     }
     values << key;
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                            .arg(jetsql::quoteName(m_table), sets.join(QStringLiteral(", ")),
-                                 jetsql::quoteName(keyName()));
+    const QString sql = updateText(columns);
     if (!m_db || !m_db->exec(sql, values)) {
         const QString why = m_db ? readableError(m_db->lastError()) : QStringLiteral("No database is open");
         emit rowChanged(row);
@@ -683,6 +725,7 @@ void Recordset::load(Database* db, Loaded&& data, qint64 keepBookmark)
     m_table = data.table;
     m_fields = std::move(data.fields);
     m_keyField = data.keyField;
+    m_updateTexts.clear();
     m_rows = std::move(data.rows);
     m_keys.clear();
     m_keys.reserve(m_rows.size());
@@ -707,12 +750,23 @@ void Recordset::load(Database* db, Loaded&& data, qint64 keepBookmark)
     emit currentChanged(displayRow());
 }
 
+void Recordset::reloadSame()
+{
+    Loaded data;
+    data.table = m_table;
+    data.fields = m_fields;
+    data.keyField = m_keyField;
+    data.rows = m_rows;
+    load(m_db, std::move(data), 0);
+}
+
 void Recordset::unload()
 {
     emit rowsAboutToBeReset();
     m_table.clear();
     m_fields.clear();
     m_keyField = -1;
+    m_updateTexts.clear();
     m_rows.clear();
     m_keys.clear();
     m_index.clear();
@@ -778,6 +832,18 @@ bool DataControl::Refresh()
     // Inside a batch the connection is kept, or the batch would be lost; otherwise the file
     // is opened afresh, so a file replaced on disk is read as it is now.
     const bool keep = m_batch && m_db.isOpen() && folders::samePath(m_db.path(), path);
+    // Inside a batch no other connection can write to the file, so rows read since by the
+    // same query, with nothing written through this connection meanwhile, are what the file
+    // holds: they are taken up again as a fresh read would give them, without reading.
+    if (keep && m_db.inTransaction() && m_rs.m_editMode == adEditNone && m_loaded.connection) {
+        const FileState now = fileState();
+        if (now.connection == m_loaded.connection && now.changes == m_loaded.changes && now.schema.isValid() &&
+            now.schema == m_loaded.schema && now.source == m_loaded.source) {
+            m_rs.reloadSame();
+            return true;
+        }
+    }
+    m_loaded = FileState();
     if (!keep) {
         if (m_batch) {
             m_db.rollback();
@@ -867,11 +933,23 @@ bool DataControl::reload(bool keepPosition)
         data.keyField = -1;
     data.rows = std::move(rows.rows);
     m_rs.load(&m_db, std::move(data), keep);
+    m_loaded = m_batch && m_db.inTransaction() ? fileState() : FileState();
     return true;
+}
+
+DataControl::FileState DataControl::fileState()
+{
+    FileState s;
+    s.connection = m_db.handle();
+    s.changes = m_db.totalChanges();
+    s.schema = m_db.scalar(QStringLiteral("PRAGMA schema_version"));
+    s.source = m_source;
+    return s;
 }
 
 void DataControl::Close()
 {
+    m_loaded = FileState();
     m_rs.storePending();
     if (m_batch) {
         m_db.rollback();

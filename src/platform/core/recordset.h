@@ -115,6 +115,10 @@ public:
     // numbers; texts longer than the column allows are refused.
     bool setValue(int field, const QVariant& value);
     bool setValue(const QString& field, const QVariant& value) { return setValue(fieldIndex(field), value); }
+    // Several columns of the current row at once, in order, as setValue would set each; the
+    // row is announced changed once. Stops at the first value refused (lastError() says why)
+    // and returns how many were set.
+    int setValues(const QList<int>& fields, const QVariantList& values);
 
     int RecordCount() const { return int(m_rows.size()); }
     bool Eof() const;
@@ -189,10 +193,13 @@ private:
         QList<QVariantList> rows;
     };
     void load(Database* db, Loaded&& data, qint64 keepBookmark);
+    void reloadSame();
     void unload();
     bool fail(const QString& text);
+    bool putValue(int field, const QVariant& value);
     bool storePending();
     bool writeEdit();
+    QString updateText(const QList<int>& columns);
     bool writeNew();
     void dropNewRow();
     void setPosition(int pos, bool onGap = false);
@@ -207,6 +214,7 @@ private:
     QList<FieldInfo> m_fields;
     int m_keyField = -1;
     QList<QVariantList> m_rows;
+    QHash<quint64, QString> m_updateTexts;  // by the set of columns changed
     QList<qint64> m_keys;
     mutable QHash<qint64, int> m_index;
     mutable bool m_indexDirty = true;
@@ -280,6 +288,13 @@ private:
     bool fail(const QString& text);
     bool reload(bool keepPosition);
     void batchLost();
+    struct FileState {
+        sqlite3* connection = nullptr;
+        qint64 changes = -1;
+        QVariant schema;
+        QString source;
+    };
+    FileState fileState();
 
     Database m_db;
     ::Recordset m_rs;
@@ -289,4 +304,6 @@ private:
     QString m_error;
     bool m_batch = false;
     bool m_batchBroken = false;
+    // What the file held when the rows were last read inside a batch; invalid otherwise.
+    FileState m_loaded;
 };

@@ -310,7 +310,16 @@ void DataGrid::setDataSource(DataControl* source)
             --m_fromCode;
             rowsRemoved();
         });
-        m_links << connect(rs, &Recordset::rowChanged, this, [this](int row) { m_model->rowChanged(row); });
+        m_links << connect(rs, &Recordset::rowChanged, this, [this](int row) {
+            // A hidden grid paints every row afresh when it is shown again, so a walk that
+            // changes every row with the grid hidden need not tell the view of each. An open
+            // editor still hears of its row at once.
+            if (isHidden() && state() != QAbstractItemView::EditingState) {
+                m_changedWhileHidden = true;
+                return;
+            }
+            m_model->rowChanged(row);
+        });
         m_links << connect(rs, &Recordset::currentChanged, this, [this](int) { followRecordset(); });
         m_links << connect(rs, &Recordset::storeFailed, this, [](const QString& why) {
             Message_Box(QStringLiteral("  THE CHANGE COULD NOT BE STORED: ") + why + QStringLiteral("  "), vbCritical,
@@ -450,6 +459,10 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 void DataGrid::showEvent(QShowEvent* event)
 {
     QTableView::showEvent(event);
+    if (m_changedWhileHidden) {
+        m_changedWhileHidden = false;
+        viewport()->update();
+    }
     if (m_followPending)
         followRecordset();
 }

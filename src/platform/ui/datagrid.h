@@ -155,6 +155,7 @@ private:
     qint64 m_lastBookmark = 0;
     int m_fromCode = 0;
     bool m_followPending = false;
+    bool m_changedWhileHidden = false;
     bool m_rowResizePending = false;
     int m_rowResizeFrom = 0;
     int m_rowResizeTo = 0;

@@ -31,6 +31,10 @@ Recalc_Walk Recalculate_Rows(Recordset& rs, const QString& courseLevel, const Re
     const Columns c(rs);
     QString previousNo;
     int serial = 1;
+    QList<int> fields;
+    QVariantList values;
+    fields.reserve(rs.FieldCount());
+    values.reserve(rs.FieldCount());
     Grading_Error = false;
     rs.MoveFirst();
     while (!rs.Eof()) {
@@ -42,13 +46,15 @@ Recalc_Walk Recalculate_Rows(Recordset& rs, const QString& courseLevel, const Re
         // Every value is checked as it is set: a refused value is a row that cannot be stored.
         // A value the row already holds is left alone: writing it again changes nothing in
         // the file, and a row that holds all its values already needs no store.
-        bool ok = true;
+        // The row is announced changed once, with all its new values set.
+        fields.clear();
+        values.clear();
         auto set = [&](int field, const QVariant& v) {
             const QVariant now = rs.value(field);
             if (now.isValid() && !now.isNull() && now == v)
                 return;
-            if (ok && !rs.setValue(field, v))
-                ok = false;
+            fields << field;
+            values << v;
         };
         if (r.student_no_changed)
             set(c.student_no, r.student_no);
@@ -66,6 +72,7 @@ Recalc_Walk Recalculate_Rows(Recordset& rs, const QString& courseLevel, const Re
         set(c.remarks, r.remarks);
         set(c.GP, r.GP);
         set(c.sn, double(serial));
+        const bool ok = rs.setValues(fields, values) == fields.size();
         Grade_Count(r.grading.band) += 1;
         if (r.invalid())
             Grading_Error = true;
