@@ -12,10 +12,13 @@ Database::~Database() { close(); }
 
 Database::Database(Database&& other) noexcept
     : m_db(other.m_db), m_path(std::move(other.m_path)), m_error(std::move(other.m_error)),
-      m_statements(std::move(other.m_statements))
+      m_statements(std::move(other.m_statements)), m_lastText(std::move(other.m_lastText)),
+      m_lastStatement(other.m_lastStatement)
 {
     other.m_db = nullptr;
     other.m_statements.clear();
+    other.m_lastText.clear();
+    other.m_lastStatement = nullptr;
 }
 
 Database& Database::operator=(Database&& other) noexcept
@@ -26,8 +29,12 @@ Database& Database::operator=(Database&& other) noexcept
         m_path = std::move(other.m_path);
         m_error = std::move(other.m_error);
         m_statements = std::move(other.m_statements);
+        m_lastText = std::move(other.m_lastText);
+        m_lastStatement = other.m_lastStatement;
         other.m_db = nullptr;
         other.m_statements.clear();
+        other.m_lastText.clear();
+        other.m_lastStatement = nullptr;
     }
     return *this;
 }
@@ -216,9 +223,16 @@ sqlite3_stmt* Database::prepared(const QString& sqlIn)
 {
     // A statement run again (one per row of a long walk) is prepared once: parsing it costs
     // more than running it.
+    // The very text of the last statement again (a walk storing row after row with one
+    // text) is known without hashing it.
+    if (m_lastStatement && sqlIn.size() == m_lastText.size() && sqlIn.constData() == m_lastText.constData())
+        return m_lastStatement;
     const auto it = m_statements.constFind(sqlIn);
-    if (it != m_statements.constEnd())
+    if (it != m_statements.constEnd()) {
+        m_lastText = it.key();
+        m_lastStatement = *it;
         return *it;
+    }
     const QString sql = jetsql::translate(sqlIn);
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
@@ -229,6 +243,8 @@ sqlite3_stmt* Database::prepared(const QString& sqlIn)
     if (m_statements.size() >= kStatementCache)
         finalizeStatements();
     m_statements.insert(sqlIn, st);
+    m_lastText = sqlIn;
+    m_lastStatement = st;
     return st;
 }
 
@@ -237,6 +253,8 @@ void Database::finalizeStatements()
     for (sqlite3_stmt* st : std::as_const(m_statements))
         sqlite3_finalize(st);
     m_statements.clear();
+    m_lastText.clear();
+    m_lastStatement = nullptr;
 }
 
 bool Database::query(const QString& sqlIn, const QVariantList& values, Rows* out)

@@ -72,6 +72,8 @@ private:
     QString m_path;
     QString m_error;
     QHash<QString, sqlite3_stmt*> m_statements;
+    QString m_lastText;                      // the key of the statement prepared or found last
+    sqlite3_stmt* m_lastStatement = nullptr;
 };
 
 // One statement prepared once and run for many sets of values, for reading or writing many
