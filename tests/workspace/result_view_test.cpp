@@ -1,5 +1,7 @@
 #include "workspace/student.h"
 
+#include "open_result.h"
+
 #include "platform/core/database.h"
 #include "platform/core/events.h"
 #include "platform/core/folders.h"
@@ -38,26 +40,14 @@ struct Row {
     double exam = 0;
 };
 
-class ResultViewTest : public HomeTest {
+class ResultViewTest : public OpenResultTest {
 protected:
     void SetUp() override
     {
         Main_Caption = QStringLiteral("R E S U L T    V E R S I O N    2 0 23");
-        QDir().mkpath(folders::settingsDir());
         // Shown and past its first activation, as the user finds it.
-        Student::instance().show();
-        Student::instance().Form_Activate();
+        OpenResultTest::SetUp();
     }
-    void TearDown() override
-    {
-        if (Student::exists())
-            Student::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    Student& s() { return Student::instance(); }
-    Recordset& rs() { return s().Adodc1->Recordset(); }
-
-    QString path() const { return folders::join(folders::zararoRoot(), QStringLiteral("2024_2025/EDU1112024-2025.Rst")); }
 
     // Writes the result with these rows and makes it the open one, as opening it does.
     void openResult(const QList<Row>& rows)
@@ -112,8 +102,6 @@ protected:
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier);
         QApplication::sendEvent(s().TFind, &press);
     }
-
-    ScriptedHost host;
 };
 
 TEST_F(ResultViewTest, DisplayWithoutAnOpenResultOnlySaysSo)
