@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QGuiApplication>
@@ -37,11 +39,25 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    // The picture is drawn once per size and then only copied: while "Update" runs the
+    // window repaints many times a second, and drawing the ruled lines afresh each time
+    // cost more than the rows being recalculated.
+    void paintEvent(QPaintEvent* event) override
     {
+        const qreal ratio = devicePixelRatioF();
+        if (m_picture.size() != size() * ratio) {
+            m_picture = QPixmap(size() * ratio);
+            m_picture.setDevicePixelRatio(ratio);
+            QPainter painter(&m_picture);
+            pictures::paintMainBackground(painter, rect());
+        }
         QPainter p(this);
-        pictures::paintMainBackground(p, rect());
+        const QRect area = event->rect();
+        p.drawPixmap(area, m_picture, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     }
+
+private:
+    QPixmap m_picture;
 };
 
 // Colour scheme 2 of the tool bar and menu bar: silver with blue highlights.

@@ -8,7 +8,9 @@
 
 #include <QFile>
 
+#include <cstdio>
 #include <functional>
+#include <tuple>
 
 using fixture::Student;
 
@@ -478,57 +480,176 @@ TEST_F(RecordsetTest, SettingSeveralValuesStopsAtTheFirstRefusedAndAnnouncesTheR
     EXPECT_EQ(announced, 0);
 }
 
-// Inside a batch no other connection writes to the file; a refresh must still read again
-// whatever changed through this one.
-struct BatchChange {
+// A refresh may take up the rows it holds instead of reading them again, but what it gives
+// must always be what reading the file would give now: every row, in the query's order,
+// each value of the same kind. Each change is tried inside a batch and outside one.
+struct RefreshChange {
     const char* name;
     std::function<void(DataControl&)> change;
     QStringList numbers;
+    std::function<void(Database&)> prepare = {};  // on the file before it is bound
 };
 
-void PrintTo(const BatchChange& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefreshChange& c, std::ostream* os) { *os << c.name; }
 
-class RefreshInBatchTest : public RecordsetTest, public ::testing::WithParamInterface<BatchChange> {};
-
-TEST_P(RefreshInBatchTest, ReadsTheFileAsItNowIs)
+// Every value of every row, with its kind, as the recordset holds them.
+QStringList heldRows(Recordset& rs)
 {
-    ASSERT_TRUE(dc.BeginTrans());
+    QStringList out;
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rs.FieldCount(); ++c) {
+            const QVariant v = rs.valueAt(r, c);
+            cells << QStringLiteral("%1:%2").arg(QString::fromLatin1(v.typeName() ? v.typeName() : "null"),
+                                                 v.toString());
+        }
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+// The same as read from the file now, through the data control's own connection (which
+// sees a batch's changes).
+QStringList fileRows(DataControl& dc)
+{
+    Database::Rows rows;
+    if (!dc.Connection().query(dc.RecordSource(), {}, &rows))
+        return {dc.Connection().lastError()};
+    QStringList out;
+    for (const QVariantList& row : std::as_const(rows.rows)) {
+        QStringList cells;
+        for (const QVariant& v : row)
+            cells << QStringLiteral("%1:%2").arg(QString::fromLatin1(v.typeName() ? v.typeName() : "null"),
+                                                 v.toString());
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+class RefreshTest : public RecordsetTest, public ::testing::WithParamInterface<std::tuple<RefreshChange, bool>> {};
+
+TEST_P(RefreshTest, GivesWhatTheFileHoldsNow)
+{
+    const auto& [c, inBatch] = GetParam();
+    if (c.prepare) {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        c.prepare(db);
+    }
+    if (inBatch)
+        ASSERT_TRUE(dc.BeginTrans());
     ASSERT_TRUE(dc.Refresh());
     rs().MoveLast();
-    GetParam().change(dc);
+    c.change(dc);
     ASSERT_TRUE(dc.Refresh()) << dc.lastError().toStdString();
-    EXPECT_TRUE(dc.inTransaction());
-    EXPECT_EQ(fixture::numbers(rs()), GetParam().numbers);
+    EXPECT_EQ(dc.inTransaction(), inBatch);
+    EXPECT_EQ(fixture::numbers(rs()), c.numbers);
+    EXPECT_EQ(heldRows(rs()), fileRows(dc));
     EXPECT_EQ(rs().AbsolutePosition(), 1);
     EXPECT_EQ(rs().EditMode(), adEditNone);
-    ASSERT_TRUE(dc.CommitTrans());
+    // The bookmarks are the rows' rids again, also for a row added since the last read.
+    for (int r = 0; r < rs().RecordCount(); ++r)
+        EXPECT_EQ(rs().bookmarkAt(r), rs().valueAt(r, rs().fieldIndex(QStringLiteral("rid"))).toLongLong());
+    if (inBatch)
+        ASSERT_TRUE(dc.CommitTrans());
+}
+
+void setNumber(DataControl& dc, const char* number)
+{
+    dc.Recordset().Fields(QStringLiteral("student_no")) = QString::fromUtf8(number);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, RefreshInBatchTest,
-    ::testing::Values(
-        BatchChange{"Nothing", [](DataControl&) {}, {"a/1", "A/1", "b/2", "C/3"}},
-        BatchChange{"PendingChange",
-                    [](DataControl& dc) { dc.Recordset().Fields(QStringLiteral("student_no")) = QStringLiteral("0/0"); },
-                    {"0/0", "a/1", "A/1", "b/2"}},
-        BatchChange{"StoredRow",
-                    [](DataControl& dc) {
-                        dc.Recordset().Fields(QStringLiteral("student_no")) = QStringLiteral("0/0");
-                        dc.Recordset().Update();
-                    },
-                    {"0/0", "a/1", "A/1", "b/2"}},
-        BatchChange{"StatementOnTheConnection",
-                    [](DataControl& dc) {
-                        dc.Connection().exec(QStringLiteral("update Result_data set student_no = 'Z/9' where rid = 3"));
-                    },
-                    {"A/1", "b/2", "C/3", "Z/9"}},
-        BatchChange{"DeletedRow", [](DataControl& dc) { dc.Recordset().Delete(); }, {"a/1", "A/1", "b/2"}},
-        BatchChange{"OtherSource",
-                    [](DataControl& dc) {
-                        dc.setRecordSource(QStringLiteral("select * from Result_data order by sn desc"));
-                    },
-                    {"C/3", "A/1", "a/1", "b/2"}}),
-    [](const ::testing::TestParamInfo<BatchChange>& info) { return std::string(info.param.name); });
+    Changes, RefreshTest,
+    ::testing::Combine(
+        ::testing::Values(
+            RefreshChange{"Nothing", [](DataControl&) {}, {"a/1", "A/1", "b/2", "C/3"}},
+            RefreshChange{"PendingChange", [](DataControl& dc) { setNumber(dc, "0/0"); }, {"0/0", "a/1", "A/1", "b/2"}},
+            RefreshChange{"StoredRow",
+                          [](DataControl& dc) {
+                              setNumber(dc, "0/0");
+                              dc.Recordset().Update();
+                          },
+                          {"0/0", "a/1", "A/1", "b/2"}},
+            RefreshChange{"NewRow",
+                          [](DataControl& dc) {
+                              dc.Recordset().AddNew();
+                              setNumber(dc, "B/1");
+                              dc.Recordset().Update();
+                          },
+                          {"a/1", "A/1", "B/1", "b/2", "C/3"}},
+            RefreshChange{"DeletedRow", [](DataControl& dc) { dc.Recordset().Delete(); }, {"a/1", "A/1", "b/2"}},
+            RefreshChange{"StatementOnTheConnection",
+                          [](DataControl& dc) {
+                              dc.Connection().exec(QStringLiteral("update Result_data set student_no = 'Z/9' where rid = 3"));
+                          },
+                          {"A/1", "b/2", "C/3", "Z/9"}},
+            RefreshChange{"TriggerChangesAnotherRow",
+                          [](DataControl& dc) {
+                              setNumber(dc, "0/0");
+                              dc.Recordset().Update();
+                          },
+                          {"0/0", "a/1", "A/1", "b/2"},
+                          [](Database& db) {
+                              ASSERT_TRUE(db.exec(QStringLiteral(
+                                  "create trigger also after update of student_no on Result_data when new.rid = 4 "
+                                  "begin update Result_data set exam = 99 where rid = 1; end")));
+                          }},
+            RefreshChange{"NumberColumnOfLooseType",
+                          [](DataControl& dc) {
+                              dc.Recordset().Fields(QStringLiteral("extra")) = 3.0;
+                              dc.Recordset().Update();
+                          },
+                          {"a/1", "A/1", "b/2", "C/3"},
+                          [](Database& db) {
+                              ASSERT_TRUE(db.exec(QStringLiteral("alter table Result_data add column extra numeric")));
+                          }},
+            RefreshChange{"OtherSource",
+                          [](DataControl& dc) {
+                              dc.setRecordSource(QStringLiteral("select * from Result_data order by sn desc"));
+                          },
+                          {"C/3", "A/1", "a/1", "b/2"}},
+            RefreshChange{"FewerRows",
+                          [](DataControl& dc) {
+                              dc.setRecordSource(
+                                  QStringLiteral("select * from Result_data where exam >= 30 order by student_no,sn"));
+                          },
+                          {"A/1", "b/2", "C/3"}},
+            RefreshChange{"OrderByPosition",
+                          [](DataControl& dc) {
+                              dc.setRecordSource(QStringLiteral("select * from Result_data order by 1 desc"));
+                          },
+                          {"C/3", "A/1", "a/1", "b/2"}}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<RefreshChange, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "InBatch" : "OutsideABatch");
+    });
+
+// Another connection cannot write to the file during a batch, nor can the file be replaced.
+INSTANTIATE_TEST_SUITE_P(
+    OtherWriters, RefreshTest,
+    ::testing::Combine(
+        ::testing::Values(
+            RefreshChange{"OtherConnectionCommits",
+                          [](DataControl& dc) {
+                              Database other;
+                              ASSERT_TRUE(other.open(dc.path()));
+                              ASSERT_TRUE(other.exec(QStringLiteral("update Result_data set student_no = 'Z/9' where rid = 3")));
+                          },
+                          {"A/1", "b/2", "C/3", "Z/9"}},
+            RefreshChange{"FileReplacedOnDisk",
+                          [](DataControl& dc) {
+                              const QString staged = dc.path() + QStringLiteral(".new");
+                              fixture::makeResult(staged, {{1, "N/1", 10}, {2, "M/2", 20}});
+                              ASSERT_EQ(::rename(QFile::encodeName(staged).constData(),
+                                                 QFile::encodeName(dc.path()).constData()),
+                                        0);
+                          },
+                          {"M/2", "N/1"}}),
+        ::testing::Values(false)),
+    [](const ::testing::TestParamInfo<std::tuple<RefreshChange, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "InBatch" : "OutsideABatch");
+    });
 
 TEST_F(RecordsetTest, ARefreshInsideABatchSeesAChangedTable)
 {

@@ -4,7 +4,10 @@
 #include "platform/core/jetsql.h"
 #include "platform/core/vbtext.h"
 
+#include <QFile>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -109,6 +112,38 @@ QVariant parseDefault(const QVariant& stated, bool numeric, bool integer)
     if (!quoted && !ok)
         return QVariant();
     return text;
+}
+
+// Whether a value the recordset writes into a column of this declared type reads back as
+// the very value it holds (numbers as numbers of the same kind, texts as texts): the
+// database's own rules for what a declared type means.
+bool roundTripsExactly(const QString& declared, bool numeric, bool integer)
+{
+    const QString t = declared.toUpper();
+    enum { Integer, Text, Blob, Real, Numeric } affinity;
+    if (t.contains(QStringLiteral("INT")))
+        affinity = Integer;
+    else if (t.contains(QStringLiteral("CHAR")) || t.contains(QStringLiteral("CLOB")) || t.contains(QStringLiteral("TEXT")))
+        affinity = Text;
+    else if (t.contains(QStringLiteral("BLOB")) || t.trimmed().isEmpty())
+        affinity = Blob;
+    else if (t.contains(QStringLiteral("REAL")) || t.contains(QStringLiteral("FLOA")) || t.contains(QStringLiteral("DOUB")))
+        affinity = Real;
+    else
+        affinity = Numeric;
+    if (numeric)
+        return integer ? affinity == Integer : affinity == Real;
+    return affinity == Text || affinity == Blob;
+}
+
+// The file a path names, as the file system knows it: a file replaced on disk by another
+// under the same name has another identity. "" when there is no such file.
+QString fileIdentity(const QString& path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
 }
 
 bool isNumericType(const QString& declared)
@@ -387,6 +422,7 @@ bool Recordset::writeEdit()
         emit rowChanged(row);
         return fail(QStringLiteral("The row is no longer in the file"));
     }
+    m_ownChanges += m_db->changes();
     m_rows[row] = edited;
     emit rowChanged(row);
     return true;
@@ -432,6 +468,7 @@ bool Recordset::writeNew()
         return false;
     }
     const qint64 rowid = m_db->lastInsertId();
+    m_ownChanges += m_db->changes();
     m_editMode = adEditNone;
     m_edit.clear();
     m_changed.clear();
@@ -456,6 +493,7 @@ bool Recordset::writeNew()
             stored[readIdx.at(j)] = back.rows.first().at(j);
     } else {
         stored[m_keyField] = rowid;
+        m_rowsAsFile = false;  // the defaults the file filled in are not known here
     }
     m_rows[row] = stored;
     emit rowChanged(row);
@@ -551,6 +589,7 @@ bool Recordset::Delete()
         afterFailedWrite();
         return false;
     }
+    m_ownChanges += m_db->changes();
     emit rowAboutToBeRemoved(row);
     m_rows.removeAt(row);
     m_keys.removeAt(row);
@@ -734,6 +773,8 @@ void Recordset::load(Database* db, Loaded&& data, qint64 keepBookmark)
         m_keys << (k.isNull() ? m_nextNewKey-- : k.toLongLong());
     }
     m_indexDirty = true;
+    m_ownChanges = 0;
+    m_rowsAsFile = true;
     m_editMode = adEditNone;
     m_edit.clear();
     m_changed.clear();
@@ -750,14 +791,45 @@ void Recordset::load(Database* db, Loaded&& data, qint64 keepBookmark)
     emit currentChanged(displayRow());
 }
 
-void Recordset::reloadSame()
+void Recordset::reloadSame(qint64 keepBookmark)
 {
     Loaded data;
     data.table = m_table;
     data.fields = m_fields;
     data.keyField = m_keyField;
     data.rows = m_rows;
-    load(m_db, std::move(data), 0);
+    load(m_db, std::move(data), keepBookmark);
+}
+
+bool Recordset::reloadInOrder(const QList<qint64>& keys, qint64 keepBookmark)
+{
+    if (keys.size() != m_rows.size())
+        return false;
+    // By the rid each row holds: a row added since the read still has a bookmark of its own.
+    QHash<qint64, int> rowOfKey;
+    rowOfKey.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const QVariant& key = m_rows.at(i).at(m_keyField);
+        if (key.isNull() || rowOfKey.contains(key.toLongLong()))
+            return false;
+        rowOfKey.insert(key.toLongLong(), i);
+    }
+    QList<QVariantList> rows;
+    rows.reserve(m_rows.size());
+    for (const qint64 key : keys) {
+        const auto it = rowOfKey.constFind(key);
+        if (it == rowOfKey.constEnd())
+            return false;  // not held, or named twice
+        rows << m_rows.at(*it);
+        rowOfKey.erase(it);
+    }
+    Loaded data;
+    data.table = m_table;
+    data.fields = m_fields;
+    data.keyField = m_keyField;
+    data.rows = std::move(rows);
+    load(m_db, std::move(data), keepBookmark);
+    return true;
 }
 
 void Recordset::unload()
@@ -771,6 +843,8 @@ void Recordset::unload()
     m_keys.clear();
     m_index.clear();
     m_indexDirty = true;
+    m_ownChanges = 0;
+    m_rowsAsFile = false;
     m_editMode = adEditNone;
     m_edit.clear();
     m_changed.clear();
@@ -829,20 +903,11 @@ bool DataControl::Refresh()
         Close();
         return fail(QStringLiteral("The data control has no record source"));
     }
+    if (reuseRows(path, false))
+        return true;
     // Inside a batch the connection is kept, or the batch would be lost; otherwise the file
     // is opened afresh, so a file replaced on disk is read as it is now.
     const bool keep = m_batch && m_db.isOpen() && folders::samePath(m_db.path(), path);
-    // Inside a batch no other connection can write to the file, so rows read since by the
-    // same query, with nothing written through this connection meanwhile, are what the file
-    // holds: they are taken up again as a fresh read would give them, without reading.
-    if (keep && m_db.inTransaction() && m_rs.m_editMode == adEditNone && m_loaded.connection) {
-        const FileState now = fileState();
-        if (now.connection == m_loaded.connection && now.changes == m_loaded.changes && now.schema.isValid() &&
-            now.schema == m_loaded.schema && now.source == m_loaded.source) {
-            m_rs.reloadSame();
-            return true;
-        }
-    }
     m_loaded = FileState();
     if (!keep) {
         if (m_batch) {
@@ -875,6 +940,7 @@ bool DataControl::reload(bool keepPosition)
     ::Recordset::Loaded data;
     data.table = sourceTableOf(m_source);
     QHash<QString, FieldInfo> described;
+    QHash<QString, QString> declaredTypes;
     if (!data.table.isEmpty()) {
         Database::Rows info;
         if (m_db.query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"),
@@ -906,6 +972,7 @@ bool DataControl::reload(bool keepPosition)
                 if (lm.hasMatch())
                     f.definedSize = lm.captured(1).toInt();
                 described.insert(f.name.toLower(), f);
+                declaredTypes.insert(f.name.toLower(), type);
             }
         } else {
             data.table.clear();
@@ -931,10 +998,85 @@ bool DataControl::reload(bool keepPosition)
     }
     if (data.table.isEmpty())
         data.keyField = -1;
+    // Rows held may stand in for the file later only when every value written reads back
+    // as written.
+    bool exact = data.keyField >= 0;
+    for (const FieldInfo& f : std::as_const(data.fields))
+        if (exact && f.writable)
+            exact = roundTripsExactly(declaredTypes.value(f.name.toLower()), f.numeric, f.integer);
     data.rows = std::move(rows.rows);
     m_rs.load(&m_db, std::move(data), keep);
-    m_loaded = m_batch && m_db.inTransaction() ? fileState() : FileState();
+    m_loaded = exact ? fileState() : FileState();
     return true;
+}
+
+bool DataControl::reuseRows(const QString& path, bool keepPosition)
+{
+    // Reading a large result again costs far more than working with it; rows already held
+    // are taken up again when they are provably what a fresh read would give: the same file
+    // (not replaced on disk) through the same connection, no other connection has committed
+    // to it, its tables are as they were, and every row written since went through this
+    // recordset with nothing else changed alongside (a trigger's changes count too).
+    if (!m_loaded.connection || !m_db.isOpen() || m_db.handle() != m_loaded.connection ||
+        m_rs.m_editMode != adEditNone || !m_rs.m_rowsAsFile || !folders::samePath(m_db.path(), path))
+        return false;
+    const FileState now = fileState();
+    if (now.fileId.isEmpty() || now.fileId != m_loaded.fileId || !now.schema.isValid() ||
+        now.schema != m_loaded.schema || !now.dataVersion.isValid() || now.dataVersion != m_loaded.dataVersion ||
+        now.changes != m_loaded.changes + m_rs.m_ownChanges)
+        return false;
+    const qint64 keep = keepPosition ? m_rs.Bookmark() : 0;
+    if (m_rs.m_ownChanges == 0 && now.source == m_loaded.source) {
+        m_rs.reloadSame(keep);
+        m_loaded = now;
+        return true;
+    }
+    // Rows changed, added or removed, or another selection of the same table: the file
+    // says which rows the query gives and in which order, by their rid alone.
+    const QString order = keyQuery(m_source);
+    if (order.isEmpty() || sourceTableOf(m_source).compare(m_rs.m_table, Qt::CaseInsensitive) != 0)
+        return false;
+    Database::Rows keys;
+    if (!m_db.query(order, {}, &keys))
+        return false;
+    QList<qint64> inOrder;
+    inOrder.reserve(keys.rows.size());
+    for (const QVariantList& r : std::as_const(keys.rows)) {
+        if (r.isEmpty() || r.first().typeId() != QMetaType::LongLong)
+            return false;
+        inOrder << r.first().toLongLong();
+    }
+    if (!m_rs.reloadInOrder(inOrder, keep))
+        return false;
+    m_loaded = now;
+    m_loaded.source = m_source;
+    return true;
+}
+
+QString DataControl::keyQuery(const QString& source) const
+{
+    // Only "select * from <table> ..." names every column of the rows held; the same query
+    // selecting the rid instead gives the rows' order. An ORDER BY by column position would
+    // mean another column once the list is the rid alone, so such a query is read in full.
+    if (m_rs.m_keyField < 0)
+        return QString();
+    static const QRegularExpression all(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = all.match(source);
+    if (!m.hasMatch())
+        return QString();
+    const QString rest = source.mid(m.capturedEnd());
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b(.*?)(?:\\blimit\\b.*)?$"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch o = orderBy.match(rest);
+    if (o.hasMatch()) {
+        static const QRegularExpression position(QStringLiteral("^\\s*[+-]?\\d"));
+        for (const QString& term : o.captured(1).split(u','))
+            if (position.match(term).hasMatch())
+                return QString();
+    }
+    return QStringLiteral("SELECT %1 FROM %2").arg(jetsql::quoteName(m_rs.keyName()), rest);
 }
 
 DataControl::FileState DataControl::fileState()
@@ -943,6 +1085,8 @@ DataControl::FileState DataControl::fileState()
     s.connection = m_db.handle();
     s.changes = m_db.totalChanges();
     s.schema = m_db.scalar(QStringLiteral("PRAGMA schema_version"));
+    s.dataVersion = m_db.scalar(QStringLiteral("PRAGMA data_version"));
+    s.fileId = fileIdentity(m_db.path());
     s.source = m_source;
     return s;
 }

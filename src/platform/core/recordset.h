@@ -193,7 +193,11 @@ private:
         QList<QVariantList> rows;
     };
     void load(Database* db, Loaded&& data, qint64 keepBookmark);
-    void reloadSame();
+    void reloadSame(qint64 keepBookmark = 0);
+    // Takes up the rows held again in the order of the keys (rids) given, as a fresh read
+    // giving those rows would; false, with nothing changed, unless the keys name exactly the
+    // rows held.
+    bool reloadInOrder(const QList<qint64>& keys, qint64 keepBookmark);
     void unload();
     bool fail(const QString& text);
     bool putValue(int field, const QVariant& value);
@@ -219,6 +223,10 @@ private:
     mutable QHash<qint64, int> m_index;
     mutable bool m_indexDirty = true;
     qint64 m_nextNewKey = -1;
+    // Rows this recordset inserted, changed or deleted in the file since it was loaded, and
+    // whether what it holds is still exactly what the file holds for those rows.
+    qint64 m_ownChanges = 0;
+    bool m_rowsAsFile = false;
 
     int m_pos = 0;          // -1 Bof, RecordCount() Eof; on a gap the index of the row after it
     bool m_onGap = false;
@@ -292,9 +300,15 @@ private:
         sqlite3* connection = nullptr;
         qint64 changes = -1;
         QVariant schema;
+        QVariant dataVersion;  // changes when another connection commits to the file
+        QString fileId;
         QString source;
     };
     FileState fileState();
+    // Takes up the rows held again, without reading them, when they are what the file holds.
+    bool reuseRows(const QString& path, bool keepPosition);
+    // The record source selecting only the rows' rid, in the same order; "" when there is none.
+    QString keyQuery(const QString& source) const;
 
     Database m_db;
     ::Recordset m_rs;
@@ -304,6 +318,7 @@ private:
     QString m_error;
     bool m_batch = false;
     bool m_batchBroken = false;
-    // What the file held when the rows were last read inside a batch; invalid otherwise.
+    // What the file held when the rows were last read; invalid when the rows held cannot
+    // stand in for the file.
     FileState m_loaded;
 };
