@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <tuple>
 
 using fixture::Student;
@@ -650,6 +651,49 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<RefreshChange, bool>>& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "InBatch" : "OutsideABatch");
     });
+
+// Rows re-sorted without reading them must come in the very order the file gives: texts
+// without regard to ASCII case only, other letters by their bytes, numbers before texts,
+// descending terms, and rows equal in every term in the order of their rid.
+class RefreshOrderTest : public RecordsetTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefreshOrderTest, IsTheOrderTheFileGives)
+{
+    const QStringList numbers{"a/1", "A/1", "b/2", "B/2", QString::fromUtf8("\xC3\xA4/1"), QString::fromUtf8("\xC3\x84/1"),
+                              QString::fromUtf8("z\xF0\x9F\x98\x80"), QString::fromUtf8("z\xEE\x80\x80"), "", " ", "10",
+                              "9", "ZZZ", "zzz", "_x", "~"};
+    const QStringList grades{"A", "a", "B", "X", "x", " "};
+    // A column of no declared type keeps empties, numbers, texts and bytes side by side.
+    const QVariantList extras{QVariant(), qlonglong(2), 1.5, QStringLiteral("1"), QStringLiteral("b"),
+                              QByteArray("\x01\x02", 2)};
+    std::mt19937 random(7);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.exec(QStringLiteral("alter table Result_data add column extra")));
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(db.exec(QStringLiteral("insert into Result_data (student_no, grade, extra) values (?, ?, ?)"),
+                                {numbers.at(int(random() % numbers.size())), grades.at(int(random() % grades.size())),
+                                 extras.at(int(random() % extras.size()))}));
+    }
+    dc.setRecordSource(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(dc.Refresh());
+    // Changed through the recordset, the rows held are re-sorted when the source is read again.
+    for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
+        rs().Fields(QStringLiteral("sn")) = double(int(random() % 5)) / 2 - 0.5;
+        if (random() % 4 == 0)
+            rs().Fields(QStringLiteral("student_no")) = numbers.at(int(random() % numbers.size()));
+        ASSERT_TRUE(rs().Update()) << rs().lastError().toStdString();
+    }
+    ASSERT_TRUE(dc.Refresh());
+    EXPECT_EQ(heldRows(rs()), fileRows(dc));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, RefreshOrderTest,
+                         ::testing::Values("select * from Result_data order by student_no,sn",
+                                           "select * from Result_data order by sn desc, student_no",
+                                           "SELECT * FROM Result_data ORDER BY grade DESC, [sn] ASC",
+                                           "select * from Result_data order by extra desc, student_no"));
 
 TEST_F(RecordsetTest, ARefreshInsideABatchSeesAChangedTable)
 {

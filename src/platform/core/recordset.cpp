@@ -7,9 +7,13 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -1031,6 +1035,12 @@ bool DataControl::reuseRows(const QString& path, bool keepPosition)
         m_loaded = now;
         return true;
     }
+    // Every row of the table in the order of some of its columns: sorted here, as the file
+    // would sort them.
+    if (sortHeldRows(keep)) {
+        m_loaded = now;
+        return true;
+    }
     // Rows changed, added or removed, or another selection of the same table: the file
     // says which rows the query gives and in which order, by their rid alone.
     const QString order = keyQuery(m_source);
@@ -1051,6 +1061,132 @@ bool DataControl::reuseRows(const QString& path, bool keepPosition)
     m_loaded = now;
     m_loaded.source = m_source;
     return true;
+}
+
+namespace {
+
+struct Sort_Term {
+    int field = -1;
+    bool descending = false;
+    bool nocase = false;
+};
+
+// One value as the database orders it: empty first, then numbers by value, then texts by
+// their UTF-8 bytes (with A-Z read as a-z under NOCASE), then anything else by its bytes.
+struct Sort_Key {
+    int kind = 0;
+    long double number = 0;  // holds every whole number and every double exactly
+    QByteArray bytes;
+};
+
+Sort_Key sortKey(const QVariant& v, bool nocase)
+{
+    Sort_Key k;
+    if (v.isNull() || !v.isValid())
+        return k;
+    if (isNumberType(v)) {
+        k.kind = 1;
+        k.number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
+                       ? static_cast<long double>(v.toDouble())
+                       : static_cast<long double>(v.toLongLong());
+        return k;
+    }
+    if (v.typeId() == QMetaType::QByteArray) {
+        k.kind = 3;
+        k.bytes = v.toByteArray();
+        return k;
+    }
+    k.kind = 2;
+    k.bytes = v.toString().toUtf8();
+    if (nocase)
+        for (char& c : k.bytes)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+    return k;
+}
+
+int compareKeys(const Sort_Key& a, const Sort_Key& b)
+{
+    if (a.kind != b.kind)
+        return a.kind < b.kind ? -1 : 1;
+    if (a.kind == 1)
+        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    const int n = qMin(a.bytes.size(), b.bytes.size());
+    const int c = n > 0 ? std::memcmp(a.bytes.constData(), b.bytes.constData(), size_t(n)) : 0;
+    if (c != 0)
+        return c;
+    return a.bytes.size() < b.bytes.size() ? -1 : (a.bytes.size() > b.bytes.size() ? 1 : 0);
+}
+
+}  // namespace
+
+bool DataControl::sortHeldRows(qint64 keepBookmark)
+{
+    // Only "select * from <table> order by <column> [asc|desc], ...": every row of the table,
+    // ordered by columns whose comparison is known here.
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s+order\\s+by\\s+(.+?)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = form.match(m_source);
+    ::Recordset& rs = m_rs;
+    if (!m.hasMatch() || rs.m_keyField < 0 || m.captured(1).compare(rs.m_table, Qt::CaseInsensitive) != 0)
+        return false;
+    static const QRegularExpression termForm(
+        QStringLiteral("^\\s*(?:\"([^\"]+)\"|\\[([^\\]]+)\\]|([A-Za-z_][A-Za-z0-9_]*))\\s*(asc|desc)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<Sort_Term> terms;
+    for (const QString& text : m.captured(2).split(u',')) {
+        const QRegularExpressionMatch t = termForm.match(text);
+        if (!t.hasMatch())
+            return false;
+        const QString name = t.captured(1) + t.captured(2) + t.captured(3);
+        Sort_Term term;
+        term.field = rs.fieldIndex(name);
+        if (term.field < 0)
+            return false;
+        term.descending = t.captured(4).compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0;
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(m_db.handle(), "main", rs.m_table.toUtf8().constData(),
+                                          rs.m_fields.at(term.field).name.toUtf8().constData(), nullptr, &collation,
+                                          nullptr, nullptr, nullptr) != SQLITE_OK ||
+            !collation)
+            return false;
+        if (qstricmp(collation, "NOCASE") == 0)
+            term.nocase = true;
+        else if (qstricmp(collation, "BINARY") != 0)
+            return false;
+        terms << term;
+    }
+    // The rows held are rows of the table, each once; as many as the table has, they are all of it.
+    const int n = rs.m_rows.size();
+    if (m_db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(jetsql::quoteName(rs.m_table))).toLongLong() != n)
+        return false;
+
+    const int width = int(terms.size());
+    std::vector<Sort_Key> keys(size_t(n) * size_t(width));
+    std::vector<qint64> rids(static_cast<size_t>(n));
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        const QVariantList& row = rs.m_rows.at(r);
+        for (int t = 0; t < width; ++t)
+            keys[size_t(r) * width + t] = sortKey(row.at(terms.at(t).field), terms.at(t).nocase);
+        rids[size_t(r)] = row.at(rs.m_keyField).toLongLong();
+        order[size_t(r)] = r;
+    }
+    // Rows equal in every column come in the order the file keeps them, by rid.
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        for (int t = 0; t < width; ++t) {
+            const int c = compareKeys(keys[size_t(a) * width + t], keys[size_t(b) * width + t]);
+            if (c != 0)
+                return terms.at(t).descending ? c > 0 : c < 0;
+        }
+        return rids[size_t(a)] < rids[size_t(b)];
+    });
+    QList<qint64> inOrder;
+    inOrder.reserve(n);
+    for (const int r : order)
+        inOrder << rids[size_t(r)];
+    return rs.reloadInOrder(inOrder, keepBookmark);
 }
 
 QString DataControl::keyQuery(const QString& source) const

@@ -307,6 +307,9 @@ private:
     FileState fileState();
     // Takes up the rows held again, without reading them, when they are what the file holds.
     bool reuseRows(const QString& path, bool keepPosition);
+    // Puts the rows held in the order of a query of every row of their table by its columns,
+    // as the file would; false when the query is of another kind.
+    bool sortHeldRows(qint64 keepBookmark);
     // The record source selecting only the rows' rid, in the same order; "" when there is none.
     QString keyQuery(const QString& source) const;
 
