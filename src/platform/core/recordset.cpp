@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -818,22 +819,31 @@ bool Recordset::reloadInOrder(const QList<qint64>& keys, qint64 keepBookmark)
             return false;
         rowOfKey.insert(key.toLongLong(), i);
     }
-    QList<QVariantList> rows;
-    rows.reserve(m_rows.size());
+    std::vector<int> order;
+    order.reserve(size_t(m_rows.size()));
     for (const qint64 key : keys) {
         const auto it = rowOfKey.constFind(key);
         if (it == rowOfKey.constEnd())
             return false;  // not held, or named twice
-        rows << m_rows.at(*it);
+        order.push_back(*it);
         rowOfKey.erase(it);
     }
+    reloadRows(order, keepBookmark);
+    return true;
+}
+
+void Recordset::reloadRows(const std::vector<int>& order, qint64 keepBookmark)
+{
+    QList<QVariantList> rows;
+    rows.reserve(qsizetype(order.size()));
+    for (const int r : order)
+        rows << m_rows.at(r);
     Loaded data;
     data.table = m_table;
     data.fields = m_fields;
     data.keyField = m_keyField;
     data.rows = std::move(rows);
     load(m_db, std::move(data), keepBookmark);
-    return true;
 }
 
 void Recordset::unload()
@@ -1073,49 +1083,91 @@ struct Sort_Term {
 
 // One value as the database orders it: empty first, then numbers by value, then texts by
 // their UTF-8 bytes (with A-Z read as a-z under NOCASE), then anything else by its bytes.
+// The bytes of all keys are kept in one buffer, so that sorting a large result allocates
+// next to nothing.
 struct Sort_Key {
     int kind = 0;
     long double number = 0;  // holds every whole number and every double exactly
-    QByteArray bytes;
+    size_t offset = 0;
+    size_t length = 0;
 };
 
-Sort_Key sortKey(const QVariant& v, bool nocase)
+void appendUtf8(std::string& out, QStringView text, bool nocase)
 {
-    Sort_Key k;
-    if (v.isNull() || !v.isValid())
-        return k;
-    if (isNumberType(v)) {
-        k.kind = 1;
-        k.number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
-                       ? static_cast<long double>(v.toDouble())
-                       : static_cast<long double>(v.toLongLong());
-        return k;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (c < 0x80) {
+            if (nocase && c >= U'A' && c <= U'Z')
+                c += U'a' - U'A';
+            out.push_back(char(c));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+        else if (QChar::isSurrogate(c))
+            c = 0xFFFD;  // as the text was written to the file
+        if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        }
+        out.push_back(char(0x80 | (c & 0x3F)));
     }
-    if (v.typeId() == QMetaType::QByteArray) {
-        k.kind = 3;
-        k.bytes = v.toByteArray();
-        return k;
-    }
-    k.kind = 2;
-    k.bytes = v.toString().toUtf8();
-    if (nocase)
-        for (char& c : k.bytes)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-    return k;
 }
 
-int compareKeys(const Sort_Key& a, const Sort_Key& b)
+// False for a kind of value the rows are never read as.
+bool makeSortKey(const QVariant& v, bool nocase, std::string& bytes, Sort_Key& k)
+{
+    k = Sort_Key();
+    if (v.isNull() || !v.isValid())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        k.kind = 1;
+        k.number = static_cast<long double>(v.toDouble());
+        return true;
+    case QMetaType::QString:
+        k.kind = 2;
+        k.offset = bytes.size();
+        appendUtf8(bytes, *static_cast<const QString*>(v.constData()), nocase);
+        k.length = bytes.size() - k.offset;
+        return true;
+    case QMetaType::QByteArray: {
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+        k.kind = 3;
+        k.offset = bytes.size();
+        bytes.append(b.constData(), size_t(b.size()));
+        k.length = size_t(b.size());
+        return true;
+    }
+    default:
+        if (!isNumberType(v))
+            return false;
+        k.kind = 1;
+        k.number = static_cast<long double>(v.toLongLong());
+        return true;
+    }
+}
+
+int compareKeys(const Sort_Key& a, const Sort_Key& b, const char* bytes)
 {
     if (a.kind != b.kind)
         return a.kind < b.kind ? -1 : 1;
+    if (a.kind == 0)
+        return 0;
     if (a.kind == 1)
         return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-    const int n = qMin(a.bytes.size(), b.bytes.size());
-    const int c = n > 0 ? std::memcmp(a.bytes.constData(), b.bytes.constData(), size_t(n)) : 0;
+    const size_t n = std::min(a.length, b.length);
+    const int c = n > 0 ? std::memcmp(bytes + a.offset, bytes + b.offset, n) : 0;
     if (c != 0)
         return c;
-    return a.bytes.size() < b.bytes.size() ? -1 : (a.bytes.size() > b.bytes.size() ? 1 : 0);
+    return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
 }
 
 }  // namespace
@@ -1166,27 +1218,28 @@ bool DataControl::sortHeldRows(qint64 keepBookmark)
     std::vector<Sort_Key> keys(size_t(n) * size_t(width));
     std::vector<qint64> rids(static_cast<size_t>(n));
     std::vector<int> order(static_cast<size_t>(n));
+    std::string bytes;
+    bytes.reserve(size_t(n) * size_t(width) * 12);
     for (int r = 0; r < n; ++r) {
         const QVariantList& row = rs.m_rows.at(r);
         for (int t = 0; t < width; ++t)
-            keys[size_t(r) * width + t] = sortKey(row.at(terms.at(t).field), terms.at(t).nocase);
+            if (!makeSortKey(row.at(terms.at(t).field), terms.at(t).nocase, bytes, keys[size_t(r) * width + t]))
+                return false;
         rids[size_t(r)] = row.at(rs.m_keyField).toLongLong();
         order[size_t(r)] = r;
     }
     // Rows equal in every column come in the order the file keeps them, by rid.
+    const char* const data = bytes.data();
     std::sort(order.begin(), order.end(), [&](int a, int b) {
         for (int t = 0; t < width; ++t) {
-            const int c = compareKeys(keys[size_t(a) * width + t], keys[size_t(b) * width + t]);
+            const int c = compareKeys(keys[size_t(a) * width + t], keys[size_t(b) * width + t], data);
             if (c != 0)
                 return terms.at(t).descending ? c > 0 : c < 0;
         }
         return rids[size_t(a)] < rids[size_t(b)];
     });
-    QList<qint64> inOrder;
-    inOrder.reserve(n);
-    for (const int r : order)
-        inOrder << rids[size_t(r)];
-    return rs.reloadInOrder(inOrder, keepBookmark);
+    rs.reloadRows(order, keepBookmark);
+    return true;
 }
 
 QString DataControl::keyQuery(const QString& source) const

@@ -26,6 +26,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 // AbsolutePosition when the recordset stands on no row.
 constexpr int adPosUnknown = -1;
@@ -198,6 +199,8 @@ private:
     // giving those rows would; false, with nothing changed, unless the keys name exactly the
     // rows held.
     bool reloadInOrder(const QList<qint64>& keys, qint64 keepBookmark);
+    // The same by the rows' places: order names each row held once.
+    void reloadRows(const std::vector<int>& order, qint64 keepBookmark);
     void unload();
     bool fail(const QString& text);
     bool putValue(int field, const QVariant& value);
