@@ -3,7 +3,10 @@
 #include "platform/core/messagehost.h"
 #include "workspace/rules/grading.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -180,35 +183,71 @@ INSTANTIATE_TEST_SUITE_P(
         StoreFailure{"FileHeldByAnotherProgram", "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Records, at every message, whether the windows took input.
-class WatchingHost final : public MessageHost {
+// At every message, tries to type into and click on the main window, as a user would.
+class ProbingHost final : public MessageHost {
 public:
-    WatchingHost(MessageHost* answers, std::function<bool()> probe) : m_answers(answers), m_probe(std::move(probe))
+    ProbingHost(MessageHost* answers, std::function<void()> probe) : m_answers(answers), m_probe(std::move(probe))
     {
         m_previous = setMessageHost(this);
     }
-    ~WatchingHost() override { setMessageHost(m_previous); }
+    ~ProbingHost() override { setMessageHost(m_previous); }
     int messageBox(const QString& prompt, int flags, const QString& title) override
     {
-        seen << m_probe();
+        m_probe();
         return m_answers->messageBox(prompt, flags, title);
     }
     QString inputBox(const QString& p, const QString& t, const QString& d) override { return m_answers->inputBox(p, t, d); }
-    QList<bool> seen;
 
 private:
     MessageHost* m_answers;
     MessageHost* m_previous = nullptr;
-    std::function<bool()> m_probe;
+    std::function<void()> m_probe;
 };
+
+struct Input_Probe {
+    bool enabled = false;
+    QString typed;   // the empty-rows box after a key press
+    bool ticked = false;  // the first column box after a click
+};
+
+Input_Probe probeInput(Student& s)
+{
+    Input_Probe p;
+    p.enabled = s.isEnabled();
+    s.EMP->setText(QStringLiteral("1"));
+    s.EMP->setCursorPosition(1);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    QApplication::sendEvent(s.EMP, &press);
+    p.typed = s.EMP->text();
+    const bool before = s.visib[0]->isChecked();
+    const QPointF centre = QRectF(s.visib[0]->rect()).center();
+    QMouseEvent down(QEvent::MouseButtonPress, centre, s.visib[0]->mapToGlobal(centre), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, centre, s.visib[0]->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(s.visib[0], &down);
+    QApplication::sendEvent(s.visib[0], &up);
+    p.ticked = s.visib[0]->isChecked() != before;
+    if (p.ticked)
+        s.visib[0]->setChecked(before);
+    return p;
+}
 
 TEST_F(RecalculationTest, WindowTakesNoInputWhileTheWalkRuns)
 {
     openResult({{QStringLiteral("14/13500")}, {QStringLiteral("14/13500")}});
-    WatchingHost watch(&host, [this] { return s().isEnabled(); });
+    QList<Input_Probe> during;
+    ProbingHost probe(&host, [&] { during << probeInput(s()); });
     ASSERT_TRUE(s().Update_Result_Click());
-    EXPECT_EQ(watch.seen, (QList<bool>{false}));
-    EXPECT_TRUE(s().isEnabled());
+    ASSERT_EQ(during.size(), 1);  // the duplicate's message, with the walk still running
+    // The window keeps its look but neither a key nor a click reaches it.
+    EXPECT_TRUE(during.first().enabled);
+    EXPECT_EQ(during.first().typed, "1");
+    EXPECT_FALSE(during.first().ticked);
+    // Afterwards both reach it again.
+    const Input_Probe after = probeInput(s());
+    EXPECT_EQ(after.typed, "12");
+    EXPECT_TRUE(after.ticked);
 }
 
 TEST_F(RecalculationTest, SessionForNCERewritesYearsThenRecalculates)

@@ -1,27 +1,97 @@
 #include "platform/ui/inputhold.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QList>
+#include <QPointer>
 
 namespace {
-int g_holds = 0;
+
+// Every window held by some hold in force. A window closed meanwhile reads as null here,
+// so a window made later at the same address is not taken for it.
+QList<QPointer<QWidget>>& heldWindows()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
 }
+
+bool isHeld(const QWidget* window)
+{
+    for (const QPointer<QWidget>& w : std::as_const(heldWindows()))
+        if (w && w.data() == window)
+            return true;
+    return false;
+}
+
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The window an event is meant for: a widget's own window, or for a menu action or a
+// shortcut the window of the nearest widget it belongs to.
+const QWidget* windowOf(QObject* receiver)
+{
+    for (QObject* o = receiver; o; o = o->parent())
+        if (o->isWidgetType())
+            return static_cast<QWidget*>(o)->window();
+    return nullptr;
+}
+
+class Input_Filter final : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (heldWindows().isEmpty() || !isInput(event->type()))
+            return false;
+        const QWidget* window = windowOf(receiver);
+        // A shortcut of no window at all belongs to the program as a whole.
+        return window ? isHeld(window) : event->type() == QEvent::Shortcut;
+    }
+};
+
+Input_Filter* g_filter = nullptr;
+int g_holds = 0;
+
+}  // namespace
 
 InputHold::InputHold()
 {
-    ++g_holds;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->isEnabled()) {
-            w->setEnabled(false);
-            m_held << w;
-        }
+    if (!g_filter && qApp) {
+        g_filter = new Input_Filter;
+        g_filter->setParent(qApp);
+        qApp->installEventFilter(g_filter);
     }
+    ++g_holds;
+    m_start = heldWindows().size();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        heldWindows() << QPointer<QWidget>(w);
 }
 
 InputHold::~InputHold()
 {
-    for (const QPointer<QWidget>& w : std::as_const(m_held))
-        if (w)
-            w->setEnabled(true);
+    heldWindows().resize(m_start);
     --g_holds;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // Holds the user's input off every window of the program while a long command pauses to let
-// the windows paint: the windows shown when the hold starts are disabled and get their own
-// state back when it ends. Message boxes the command shows meanwhile are new windows and
-// take input as usual.
+// the windows paint: clicks, keys, wheel turns and shortcuts meant for the windows that
+// exist when the hold starts are dropped until it ends. The windows keep their look (they
+// are not disabled, which would grey them out and repaint every control twice). Message
+// boxes the command shows meanwhile are new windows and take input as usual.
 
-#include <QList>
-#include <QPointer>
 #include <QWidget>
 
+// Holds are scoped: one begun inside another ends before it.
 class InputHold {
 public:
     InputHold();
@@ -19,5 +19,5 @@ public:
     static bool active();
 
 private:
-    QList<QPointer<QWidget>> m_held;
+    qsizetype m_start = 0;
 };
