@@ -1226,11 +1226,32 @@ bool DataControl::sortHeldRows(qint64 keepBookmark)
             if (!makeSortKey(row.at(terms.at(t).field), terms.at(t).nocase, bytes, keys[size_t(r) * width + t]))
                 return false;
         rids[size_t(r)] = row.at(rs.m_keyField).toLongLong();
-        order[size_t(r)] = r;
     }
-    // Rows equal in every column come in the order the file keeps them, by rid.
+    // Rows equal in every column come in the order the file keeps them, by rid. The first
+    // bytes of the first term are kept beside each row, big-endian, so that most comparisons
+    // settle there without looking further.
     const char* const data = bytes.data();
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
+    struct Entry {
+        quint64 prefix;
+        int kind;
+        int row;
+    };
+    std::vector<Entry> entries(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        const Sort_Key& k = keys[size_t(r) * width];
+        quint64 prefix = 0;
+        if (k.kind >= 2)
+            for (size_t i = 0; i < 8; ++i)
+                prefix = (prefix << 8) | (i < k.length ? quint8(data[k.offset + i]) : 0u);
+        entries[size_t(r)] = Entry{prefix, k.kind, r};
+    }
+    const bool firstDescending = terms.first().descending;
+    std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
+        if (x.kind != y.kind)
+            return firstDescending ? x.kind > y.kind : x.kind < y.kind;
+        if (x.prefix != y.prefix)
+            return firstDescending ? x.prefix > y.prefix : x.prefix < y.prefix;
+        const int a = x.row, b = y.row;
         for (int t = 0; t < width; ++t) {
             const int c = compareKeys(keys[size_t(a) * width + t], keys[size_t(b) * width + t], data);
             if (c != 0)
@@ -1238,6 +1259,8 @@ bool DataControl::sortHeldRows(qint64 keepBookmark)
         }
         return rids[size_t(a)] < rids[size_t(b)];
     });
+    for (int r = 0; r < n; ++r)
+        order[size_t(r)] = entries[size_t(r)].row;
     rs.reloadRows(order, keepBookmark);
     return true;
 }

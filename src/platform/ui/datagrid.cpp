@@ -9,7 +9,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStyledItemDelegate>
 
 #include <cmath>
 
@@ -152,6 +156,46 @@ private:
     DataGrid* m_grid;
 };
 
+// Paints a cell as the style paints a plain text cell, without the style's general item
+// machinery (icons, check boxes, several lines of text) that the grid never shows: a
+// screenful of cells painted that way took longer than recalculating a thousand rows.
+class GridCellPainter final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* view = opt.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        if (opt.backgroundBrush.style() != Qt::NoBrush)
+            painter->fillRect(opt.rect, opt.backgroundBrush);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect area = opt.rect.adjusted(margin, 0, -margin, 0);
+        QString text = opt.text;
+        if (opt.fontMetrics.horizontalAdvance(text) > area.width())
+            text = opt.fontMetrics.elidedText(text, opt.textElideMode, area.width());
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active)  ? QPalette::Normal
+                                                                                 : QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, QPalette::Text));
+        painter->drawText(area, int(opt.displayAlignment) | Qt::TextSingleLine, text);
+        painter->restore();
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(opt);
+            focus.rect = opt.rect;
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = opt.palette.color(group, QPalette::Base);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, view);
+        }
+    }
+};
+
 // ===== GridColumn ============================================================================
 
 bool GridColumn::isValid() const { return m_grid && m_index >= 0 && m_index < m_grid->m_columns.size(); }
@@ -251,6 +295,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_selected(this)
 {
     m_model = new RecordsetModel(this);
     setModel(m_model);
+    setItemDelegate(new GridCellPainter(this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed);
