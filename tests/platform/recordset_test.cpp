@@ -369,6 +369,68 @@ TEST_F(RefusingFileTest, ABatchTheDatabaseGivesUpIsReloadedAndCannotBeCommitted)
     EXPECT_EQ(fixture::onDisk(path, "exam"), (QStringList{"40", "30", "20", "50"}));
 }
 
+// Setting and storing a row's values in one go: the row is written once and announced once,
+// and whatever fails leaves the row in memory as the file holds it.
+TEST_F(RefusingFileTest, StoringValuesAtOnceWritesTheRowOrNothing)
+{
+    int announced = 0;
+    QObject counting;
+    QObject::connect(&rs(), &Recordset::rowChanged, &counting, [&] { ++announced; });
+    const int exam = rs().fieldIndex(QStringLiteral("exam"));
+    const int grade = rs().fieldIndex(QStringLiteral("grade"));
+    const int total = rs().fieldIndex(QStringLiteral("total"));
+
+    // a/1 (rid 3); exam given twice keeps the last.
+    ASSERT_TRUE(rs().storeValues({grade, exam, total, exam}, {QStringLiteral("B"), 1, 9, 12.5}))
+        << rs().lastError().toStdString();
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(rs().EditMode(), adEditNone);
+    EXPECT_EQ(rs().Fields(QStringLiteral("exam")).Value(), QVariant(12.5));
+    EXPECT_EQ(fixture::onDisk(path, "exam")[2], "12.5");
+    EXPECT_EQ(fixture::onDisk(path, "grade")[2], "B");
+    EXPECT_EQ(fixture::onDisk(path, "total")[2], "9");
+
+    announced = 0;
+    EXPECT_TRUE(rs().storeValues({}, {}));
+    EXPECT_EQ(announced, 0);
+
+    // A value refused sets nothing, so nothing is stored.
+    EXPECT_FALSE(rs().storeValues({exam, grade}, {1, QStringLiteral("B+X")}));
+    EXPECT_TRUE(rs().lastError().contains(QStringLiteral("grade is longer than 2 characters")));
+    EXPECT_EQ(rs().EditMode(), adEditNone);
+    EXPECT_EQ(rs().Fields(QStringLiteral("exam")).toDouble(), 12.5);
+    EXPECT_EQ(fixture::onDisk(path, "exam")[2], "12.5");
+    EXPECT_EQ(announced, 0);
+
+    // The file refuses the row.
+    EXPECT_FALSE(rs().storeValues({total, exam}, {1, 666}));
+    EXPECT_TRUE(rs().lastError().contains(QStringLiteral("refused by the file")));
+    EXPECT_EQ(rs().Fields(QStringLiteral("total")).toDouble(), 9);
+    EXPECT_EQ(fixture::onDisk(path, "total")[2], "9");
+
+    // A change already pending is stored with the values.
+    rs().MoveNext();  // A/1, rid 2
+    rs().Fields(QStringLiteral("total")) = 5;
+    ASSERT_TRUE(rs().storeValues({exam}, {6}));
+    EXPECT_EQ(fixture::onDisk(path, "exam")[1], "6");
+    EXPECT_EQ(fixture::onDisk(path, "total")[1], "5");
+}
+
+TEST_F(RefusingFileTest, StoringValuesTheDatabaseGivesUpReloadsTheBatch)
+{
+    const int exam = rs().fieldIndex(QStringLiteral("exam"));
+    ASSERT_TRUE(dc.BeginTrans());
+    ASSERT_TRUE(rs().storeValues({exam}, {1}));
+    ASSERT_TRUE(rs().MoveNext());
+    EXPECT_FALSE(rs().storeValues({exam}, {777}));
+    EXPECT_TRUE(rs().lastError().contains(QStringLiteral("the file gave up")));
+    EXPECT_FALSE(dc.inTransaction());
+    EXPECT_EQ(rs().valueAt(0, exam).toDouble(), 20);  // the earlier row went too
+    EXPECT_EQ(number(), "A/1");
+    EXPECT_FALSE(dc.CommitTrans());
+    EXPECT_EQ(fixture::onDisk(path, "exam"), (QStringList{"40", "30", "20", "50"}));
+}
+
 TEST_F(RecordsetTest, BatchCommitsEveryChangeAtOnce)
 {
     ASSERT_TRUE(dc.BeginTrans());
@@ -467,7 +529,10 @@ TEST_F(RecordsetTest, SuccessiveRowsStoreEachTheirOwnColumns)
 TEST_F(RecordsetTest, SettingSeveralValuesStopsAtTheFirstRefusedAndAnnouncesTheRowOnce)
 {
     int announced = 0;
-    QObject::connect(&rs(), &Recordset::rowChanged, [&] { ++announced; });
+    // The change left pending is stored when the data control closes, after this test: the
+    // count must not be reached then.
+    QObject counting;
+    QObject::connect(&rs(), &Recordset::rowChanged, &counting, [&] { ++announced; });
     const QList<int> fields{rs().fieldIndex(QStringLiteral("exam")), rs().fieldIndex(QStringLiteral("grade")),
                             rs().fieldIndex(QStringLiteral("total"))};
     EXPECT_EQ(rs().setValues(fields, {7, QStringLiteral("B+X"), 9}), 1);

@@ -36,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"xxx", "XXX"},
         TextCase{"", ""},
         TextCase{"   ", ""},
-        TextCase{"AB/CDEFG", "AB/CDEFG"}));
+        TextCase{"AB/CDEFG", "AB/CDEFG"},
+        // Upper case outside ASCII: a dotless i is an I, so a 1; "ß" is "SS", and the length changes.
+        TextCase{"\u0131\u0131/1", "11/1"},
+        TextCase{"\u00df/1", "SS/1"},
+        TextCase{"14/\u00e9ta\u00df", "14/\u00c9TASS"}));
 
 class FixMatricYear : public ::testing::TestWithParam<TextCase> {};
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -12,8 +13,8 @@ Database::~Database() { close(); }
 
 Database::Database(Database&& other) noexcept
     : m_db(other.m_db), m_path(std::move(other.m_path)), m_error(std::move(other.m_error)),
-      m_statements(std::move(other.m_statements)), m_lastText(std::move(other.m_lastText)),
-      m_lastStatement(other.m_lastStatement)
+      m_statements(std::move(other.m_statements)), m_useClock(other.m_useClock),
+      m_lastText(std::move(other.m_lastText)), m_lastStatement(other.m_lastStatement)
 {
     other.m_db = nullptr;
     other.m_statements.clear();
@@ -29,6 +30,7 @@ Database& Database::operator=(Database&& other) noexcept
         m_path = std::move(other.m_path);
         m_error = std::move(other.m_error);
         m_statements = std::move(other.m_statements);
+        m_useClock = other.m_useClock;
         m_lastText = std::move(other.m_lastText);
         m_lastStatement = other.m_lastStatement;
         other.m_db = nullptr;
@@ -144,54 +146,75 @@ bool Database::fail(const QString& sql)
 
 namespace {
 
+// The UTF-8 bytes of the texts bound to one run of a statement. A run binds only a few, so
+// they are held without a separate allocation.
+using BoundTexts = QVarLengthArray<QByteArray, 8>;
+
+// The UTF-8 of a text. Plain ASCII, as nearly every stored text is, is its own UTF-8 and is
+// copied byte for byte, without the general conversion's room for three bytes a character.
+QByteArray utf8Of(const QString& s)
+{
+    QByteArray bytes(s.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    for (const QChar c : s) {
+        if (c.unicode() >= 0x80)
+            return s.toUtf8();
+        *out++ = char(c.unicode());
+    }
+    return bytes;
+}
+
 // With texts given, texts and blobs are bound without a copy by SQLite: their bytes are kept
 // in texts, which the caller holds until the statement has been reset. Without, SQLite keeps
 // copies of its own, bound until replaced.
-bool bindValues(sqlite3_stmt* st, const QVariantList& values, QList<QByteArray>* kept = nullptr)
+bool bindValues(sqlite3_stmt* st, std::span<const QVariant> values, BoundTexts* kept = nullptr)
 {
-    QList<QByteArray> own;
-    QList<QByteArray>& texts = kept ? *kept : own;
+    BoundTexts own;
+    BoundTexts& texts = kept ? *kept : own;
     const auto keep = kept ? SQLITE_STATIC : SQLITE_TRANSIENT;
     texts.clear();
-    texts.reserve(values.size());
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant& v = values.at(i);
+    // A text with no NUL inside is bound as a terminated string (QByteArray always ends in
+    // one): SQLite can then read it as text, as the length checks of the columns do, without
+    // copying it first to add the terminator.
+    auto bindText = [&](int at, QByteArray&& utf8) {
+        texts.append(std::move(utf8));
+        const QByteArray& t = texts.last();
+        const int length = qstrlen(t.constData()) == size_t(t.size()) ? -1 : int(t.size());
+        return sqlite3_bind_text(st, at, t.constData(), length, keep);
+    };
+    for (size_t i = 0; i < values.size(); ++i) {
+        const QVariant& v = values[i];
         int rc = SQLITE_OK;
-        const int at = i + 1;
-        if (v.isNull() || !v.isValid()) {
-            rc = sqlite3_bind_null(st, at);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-                rc = sqlite3_bind_int64(st, at, v.toLongLong());
-                break;
-            case QMetaType::Double:
-                rc = sqlite3_bind_double(st, at, *static_cast<const double*>(v.constData()));
-                break;
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(st, at, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                texts << v.toByteArray();
-                const QByteArray& b = texts.constLast();
+        const int at = int(i) + 1;
+        // Numbers and texts are never null; any other value is asked first.
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(st, at, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(st, at, *static_cast<const double*>(v.constData()));
+            break;
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(st, at, v.toDouble());
+            break;
+        case QMetaType::QString:
+            rc = bindText(at, utf8Of(*static_cast<const QString*>(v.constData())));
+            break;
+        default:
+            if (v.isNull() || !v.isValid()) {
+                rc = sqlite3_bind_null(st, at);
+            } else if (v.typeId() == QMetaType::QByteArray) {
+                texts.append(v.toByteArray());
+                const QByteArray& b = texts.last();
                 rc = sqlite3_bind_blob(st, at, b.constData(), int(b.size()), keep);
-                break;
+            } else {
+                rc = bindText(at, v.toString().toUtf8());
             }
-            case QMetaType::QString:
-                texts << static_cast<const QString*>(v.constData())->toUtf8();
-                rc = sqlite3_bind_text(st, at, texts.constLast().constData(), int(texts.constLast().size()),
-                                       keep);
-                break;
-            default:
-                texts << v.toString().toUtf8();
-                rc = sqlite3_bind_text(st, at, texts.constLast().constData(), int(texts.constLast().size()),
-                                       keep);
-                break;
-            }
+            break;
         }
         if (rc != SQLITE_OK)
             return false;
@@ -227,11 +250,12 @@ sqlite3_stmt* Database::prepared(const QString& sqlIn)
     // text) is known without hashing it.
     if (m_lastStatement && sqlIn.size() == m_lastText.size() && sqlIn.constData() == m_lastText.constData())
         return m_lastStatement;
-    const auto it = m_statements.constFind(sqlIn);
-    if (it != m_statements.constEnd()) {
+    const auto it = m_statements.find(sqlIn);
+    if (it != m_statements.end()) {
+        it->used = ++m_useClock;
         m_lastText = it.key();
-        m_lastStatement = *it;
-        return *it;
+        m_lastStatement = it->statement;
+        return it->statement;
     }
     const QString sql = jetsql::translate(sqlIn);
     const QByteArray utf8 = sql.toUtf8();
@@ -240,9 +264,22 @@ sqlite3_stmt* Database::prepared(const QString& sqlIn)
         sqlite3_finalize(st);
         return nullptr;
     }
-    if (m_statements.size() >= kStatementCache)
-        finalizeStatements();
-    m_statements.insert(sqlIn, st);
+    // A full cache gives up the statement unused longest. A walk storing rows that change
+    // different sets of columns keeps one statement per set in use; giving them all up at
+    // once would prepare each of them again and again.
+    if (m_statements.size() >= kStatementCache) {
+        auto oldest = m_statements.begin();
+        for (auto i = m_statements.begin(); i != m_statements.end(); ++i)
+            if (i->used < oldest->used)
+                oldest = i;
+        if (oldest->statement == m_lastStatement) {
+            m_lastText.clear();
+            m_lastStatement = nullptr;
+        }
+        sqlite3_finalize(oldest->statement);
+        m_statements.erase(oldest);
+    }
+    m_statements.insert(sqlIn, Cached{st, ++m_useClock});
     m_lastText = sqlIn;
     m_lastStatement = st;
     return st;
@@ -250,21 +287,26 @@ sqlite3_stmt* Database::prepared(const QString& sqlIn)
 
 void Database::finalizeStatements()
 {
-    for (sqlite3_stmt* st : std::as_const(m_statements))
-        sqlite3_finalize(st);
+    for (const Cached& c : std::as_const(m_statements))
+        sqlite3_finalize(c.statement);
     m_statements.clear();
     m_lastText.clear();
     m_lastStatement = nullptr;
 }
 
-bool Database::query(const QString& sqlIn, const QVariantList& values, Rows* out)
+bool Database::query(const QString& sql, const QVariantList& values, Rows* out)
+{
+    return run(sql, std::span<const QVariant>(values.constData(), size_t(values.size())), out);
+}
+
+bool Database::run(const QString& sqlIn, std::span<const QVariant> values, Rows* out)
 {
     if (!m_db)
         return failText(QStringLiteral("No database is open [%1]").arg(sqlIn));
     sqlite3_stmt* st = prepared(sqlIn);
     if (!st)
         return fail(sqlIn);
-    QList<QByteArray> texts;
+    BoundTexts texts;
     // Reset on every way out, so that a kept statement holds no lock on the file (and no
     // longer reads the bound texts).
     struct Reset {
@@ -302,6 +344,8 @@ bool Database::query(const QString& sqlIn, const QVariantList& values, Rows* out
 }
 
 bool Database::exec(const QString& sql, const QVariantList& values) { return query(sql, values, nullptr); }
+
+bool Database::exec(const QString& sql, std::span<const QVariant> values) { return run(sql, values, nullptr); }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values)
 {
@@ -393,7 +437,7 @@ bool PreparedStatement::run(const QVariantList& values)
         return false;
     sqlite3_reset(m_st);
     sqlite3_clear_bindings(m_st);
-    if (!bindValues(m_st, values))
+    if (!bindValues(m_st, std::span<const QVariant>(values.constData(), size_t(values.size()))))
         return fail();
     return run();
 }

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <span>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -43,6 +45,8 @@ public:
     // Runs one statement with the values bound to its "?" in order. Create-table texts in
     // the result files' dialect are translated first (see jetsql.h).
     bool exec(const QString& sql, const QVariantList& values = {});
+    // The same for values held elsewhere than in a list (a row's values, gathered on the stack).
+    bool exec(const QString& sql, std::span<const QVariant> values);
     bool query(const QString& sql, const QVariantList& values, Rows* out);
     // First column of the first row, or an invalid QVariant.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
@@ -64,14 +68,21 @@ public:
 private:
     bool fail(const QString& sql);
     bool failText(const QString& text);
+    bool run(const QString& sql, std::span<const QVariant> values, Rows* out);
     sqlite3_stmt* prepared(const QString& sql);
     void finalizeStatements();
-    static constexpr int kStatementCache = 64;
+    // Room for every set of columns one walk over a result stores, a statement each.
+    static constexpr int kStatementCache = 128;
 
+    struct Cached {
+        sqlite3_stmt* statement = nullptr;
+        quint64 used = 0;  // when it was last looked up, on m_useClock
+    };
     sqlite3* m_db = nullptr;
     QString m_path;
     QString m_error;
-    QHash<QString, sqlite3_stmt*> m_statements;
+    QHash<QString, Cached> m_statements;
+    quint64 m_useClock = 0;
     QString m_lastText;                      // the key of the statement prepared or found last
     sqlite3_stmt* m_lastStatement = nullptr;
 };

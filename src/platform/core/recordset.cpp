@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -299,9 +300,8 @@ int Recordset::setValues(const QList<int>& fields, const QVariantList& values)
     return set;
 }
 
-bool Recordset::putValue(int field, const QVariant& in)
+bool Recordset::checkValue(int field, const QVariant& in, RowValues& into)
 {
-    m_error.clear();
     if (field < 0 || field >= m_fields.size())
         return fail(QStringLiteral("There is no such column"));
     if (!hasCurrent())
@@ -314,13 +314,18 @@ bool Recordset::putValue(int field, const QVariant& in)
     if (!f.writable)
         return fail(QStringLiteral("%1 is not a column of %2").arg(f.name, m_table));
 
-    QVariant v;
-    if (in.isNull() || !in.isValid()) {
+    // A number or a text, what is nearly always given, is never null: only a value of any
+    // other type needs asking.
+    const bool number = isNumberType(in);
+    if (!number && in.typeId() != QMetaType::QString && (in.isNull() || !in.isValid())) {
         if (f.notNull)
             return fail(QStringLiteral("%1 cannot be empty").arg(f.name));
+        into.emplace_back();
     } else if (f.numeric) {
         double d = 0;
-        if (isNumberType(in)) {
+        if (in.typeId() == QMetaType::Double) {
+            d = *static_cast<const double*>(in.constData());
+        } else if (number) {
             d = in.toDouble();
         } else {
             const QString s = in.toString();
@@ -333,25 +338,71 @@ bool Recordset::putValue(int field, const QVariant& in)
         if (f.integer) {
             if (d != std::floor(d) || std::fabs(d) > 9.0e15)
                 return fail(QStringLiteral("%1 takes a whole number, not %2").arg(f.name, in.toString()));
-            v = QVariant(qlonglong(d));
+            into.emplace_back(qlonglong(d));
         } else {
-            v = QVariant(d);
+            into.emplace_back(d);
         }
     } else {
-        const QString s = in.toString();
+        QString s = in.toString();
         if (f.definedSize > 0 && textLength(s) > f.definedSize)
             return fail(QStringLiteral("%1 is longer than %2 characters").arg(f.name).arg(f.definedSize));
-        v = s;
+        into.emplace_back(std::move(s));
     }
+    return true;
+}
 
+bool Recordset::putValue(int field, const QVariant& in)
+{
+    m_error.clear();
+    RowValues v;
+    if (!checkValue(field, in, v))
+        return false;
     if (m_editMode == adEditNone) {
         m_edit = m_rows.at(m_pos);
         m_changed = QList<bool>(m_fields.size(), false);
         m_editMode = adEditInProgress;
     }
-    m_edit[field] = v;
+    m_edit[field] = std::move(v.first());
     m_changed[field] = true;
     return true;
+}
+
+bool Recordset::storeValues(const QList<int>& fields, const QVariantList& values)
+{
+    m_error.clear();
+    if (fields.size() != values.size())
+        return fail(QStringLiteral("Every column set needs one value"));
+    // Every value is checked before any is set, so that a refused one leaves the row alone.
+    RowValues checked;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (!checkValue(fields.at(i), values.at(i), checked))
+            return false;
+
+    if (m_editMode != adEditNone) {
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            m_edit[fields.at(i)] = std::move(checked[i]);
+            m_changed[fields.at(i)] = true;
+        }
+        return Update();
+    }
+    if (fields.isEmpty())
+        return true;
+
+    // No change is pending: the values go to the file as they are, without a copy of the row
+    // to hold them meanwhile. The columns are written in their own order, a column given
+    // twice with the last of its values, as setValues would leave them.
+    QVarLengthArray<qsizetype, 32> last(m_fields.size(), -1);
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        last[fields.at(i)] = i;
+    RowColumns columns;
+    RowValues written;
+    for (int c = 0; c < m_fields.size(); ++c) {
+        if (last[c] >= 0) {
+            columns.append(c);
+            written.append(std::move(checked[last[c]]));
+        }
+    }
+    return storeRow(m_pos, columns, written);
 }
 
 void Recordset::afterFailedWrite()
@@ -365,7 +416,7 @@ void Recordset::afterFailedWrite()
     }
 }
 
-QString Recordset::updateText(const QList<int>& columns)
+QString Recordset::updateText(const RowColumns& columns)
 {
     // A walk over every row changes the same few columns of each: the text of the statement
     // is made once per set of columns, and the database keeps it prepared.
@@ -393,30 +444,32 @@ QString Recordset::updateText(const QList<int>& columns)
 bool Recordset::writeEdit()
 {
     const int row = m_pos;
-    QList<int> columns;
-    QVariantList values;
-    columns.reserve(m_fields.size());
-    values.reserve(m_fields.size() + 1);
+    RowColumns columns;
+    RowValues values;
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_changed.at(i)) {
-            columns << i;
-            values << m_edit.at(i);
+            columns.append(i);
+            values.append(std::move(m_edit[i]));
         }
     }
-    const QVariant key = m_rows.at(row).at(m_keyField);
-    const QVariantList edited = m_edit;
     m_editMode = adEditNone;
     m_edit.clear();
     m_changed.clear();
     if (columns.isEmpty())
         return true;
+    return storeRow(row, columns, values);
+}
+
+bool Recordset::storeRow(int row, const RowColumns& columns, RowValues& values)
+{
+    const QVariant& key = m_rows.at(row).at(m_keyField);
     if (key.isNull()) {
         emit rowChanged(row);
         return fail(QStringLiteral("The row has no %1 to find it by in the file").arg(keyName()));
     }
-    values << key;
+    values.append(key);
     const QString sql = updateText(columns);
-    if (!m_db || !m_db->exec(sql, values)) {
+    if (!m_db || !m_db->exec(sql, std::span<const QVariant>(values.constData(), size_t(values.size())))) {
         const QString why = m_db ? readableError(m_db->lastError()) : QStringLiteral("No database is open");
         emit rowChanged(row);
         fail(why);
@@ -428,7 +481,10 @@ bool Recordset::writeEdit()
         return fail(QStringLiteral("The row is no longer in the file"));
     }
     m_ownChanges += m_db->changes();
-    m_rows[row] = edited;
+    // The values stored change places with those they replace, which leave with values.
+    QVariantList& stored = m_rows[row];
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        stored[columns.at(i)].swap(values[i]);
     emit rowChanged(row);
     return true;
 }

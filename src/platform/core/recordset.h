@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <functional>
@@ -120,6 +121,14 @@ public:
     // row is announced changed once. Stops at the first value refused (lastError() says why)
     // and returns how many were set.
     int setValues(const QList<int>& fields, const QVariantList& values);
+    // Sets several columns of the current row and stores it: as setValues and then Update,
+    // with the row announced changed once, when it is stored. Every value is checked before
+    // any is set: one refused sets nothing and stores nothing (lastError() says why). A store
+    // that fails leaves the row as the file holds it, as Update does, and a failure that makes
+    // the database give up an open batch reloads the rows as Update would. A change of the
+    // row already pending is stored together with these values. True when the row was
+    // stored, or when there was nothing to store.
+    bool storeValues(const QList<int>& fields, const QVariantList& values);
 
     int RecordCount() const { return int(m_rows.size()); }
     bool Eof() const;
@@ -203,10 +212,21 @@ private:
     void reloadRows(const std::vector<int>& order, qint64 keepBookmark);
     void unload();
     bool fail(const QString& text);
+    // The columns of one row being stored and their values, held without an allocation for
+    // a row of the usual width.
+    using RowColumns = QVarLengthArray<int, 16>;
+    using RowValues = QVarLengthArray<QVariant, 16>;
+    // Checks a value for a column of the current row; when it fits, appends to into the
+    // form the row holds it in.
+    bool checkValue(int field, const QVariant& value, RowValues& into);
     bool putValue(int field, const QVariant& value);
     bool storePending();
     bool writeEdit();
-    QString updateText(const QList<int>& columns);
+    // Writes columns of a row (ascending, values in the same order) to the file and, once the
+    // file holds them, to the row in memory; values are used up. The row is announced
+    // changed on every way out.
+    bool storeRow(int row, const RowColumns& columns, RowValues& values);
+    QString updateText(const RowColumns& columns);
     bool writeNew();
     void dropNewRow();
     void setPosition(int pos, bool onGap = false);

@@ -11,19 +11,24 @@ namespace {
 
 struct Band_Row {
     Result_Band band;
-    const char* grade;
-    const char* remarks;
+    QString grade;
+    QString remarks;
     double GP;
 };
 
-// Lowest first, indexed by Result_Band.
-constexpr Band_Row Bands[] = {
-    {Result_Band::F, "F", "Fail", 0}, {Result_Band::E, "E", "Pass", 1},
-    {Result_Band::D, "D", "Pass", 2}, {Result_Band::C, "C", "Pass", 3},
-    {Result_Band::B, "B", "Pass", 4}, {Result_Band::A, "A", "Pass", 5},
-};
-
-const Band_Row& Row_Of(Result_Band band) { return Bands[static_cast<int>(band)]; }
+// Lowest first, indexed by Result_Band. Made once: every row graded shares these texts.
+const Band_Row& Row_Of(Result_Band band)
+{
+    static const Band_Row Bands[] = {
+        {Result_Band::F, QStringLiteral("F"), QStringLiteral("Fail"), 0},
+        {Result_Band::E, QStringLiteral("E"), QStringLiteral("Pass"), 1},
+        {Result_Band::D, QStringLiteral("D"), QStringLiteral("Pass"), 2},
+        {Result_Band::C, QStringLiteral("C"), QStringLiteral("Pass"), 3},
+        {Result_Band::B, QStringLiteral("B"), QStringLiteral("Pass"), 4},
+        {Result_Band::A, QStringLiteral("A"), QStringLiteral("Pass"), 5},
+    };
+    return Bands[static_cast<int>(band)];
+}
 
 Result_Band Band_Of(double total)
 {
@@ -43,8 +48,8 @@ Result_Band Band_Of(double total)
 
 }  // namespace
 
-QString Result_Band_Grade(Result_Band band) { return QString::fromLatin1(Row_Of(band).grade); }
-QString Result_Band_Remark(Result_Band band) { return QString::fromLatin1(Row_Of(band).remarks); }
+QString Result_Band_Grade(Result_Band band) { return Row_Of(band).grade; }
+QString Result_Band_Remark(Result_Band band) { return Row_Of(band).remarks; }
 double Result_Band_GP(Result_Band band) { return Row_Of(band).GP; }
 
 Result_Grade Result_Grade_Scale(double total)
@@ -97,7 +102,16 @@ Recalculated_Row Recalculate_Row(const QString& storedNo, const Result_Scores& s
     return r;
 }
 
-bool Is_End_Row_No(const QString& studentNo) { return vb::Trim(studentNo) == End_Row_No; }
+bool Is_End_Row_No(const QString& studentNo)
+{
+    // As vb::Trim(studentNo) == End_Row_No, without making the trimmed copy for every row.
+    QStringView n(studentNo);
+    while (n.startsWith(u' '))
+        n = n.sliced(1);
+    while (n.endsWith(u' '))
+        n.chop(1);
+    return n == End_Row_No;
+}
 
 bool Is_Duplicate_No(const QString& studentNo, const QString& previousNo)
 {

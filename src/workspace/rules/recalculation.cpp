@@ -43,40 +43,44 @@ Recalc_Walk Recalculate_Rows(Recordset& rs, const QString& courseLevel, const Re
                                    rs.value(c.ca3).toDouble(), rs.value(c.exam).toDouble()};
         const Recalculated_Row r = Recalculate_Row(storedNo, scores, courseLevel);
 
-        // Every value is checked as it is set: a refused value is a row that cannot be stored.
+        // The new values are checked, set and stored in one go, and the row is announced
+        // changed once: a refused value is a row that cannot be stored.
         // A value the row already holds is left alone: writing it again changes nothing in
         // the file, and a row that holds all its values already needs no store.
-        // The row is announced changed once, with all its new values set.
         fields.clear();
         values.clear();
+        auto put = [&](int field, const QVariant& v) {
+            fields << field;
+            values << v;
+        };
         auto set = [&](int field, const QVariant& v) {
             const QVariant now = rs.value(field);
             if (now.isValid() && !now.isNull() && now == v)
                 return;
-            fields << field;
-            values << v;
+            put(field, v);
         };
+        // A number or score flagged changed differs from what the row holds already (the
+        // flag compares the very value read from the row), so it is not compared again.
         if (r.student_no_changed)
-            set(c.student_no, r.student_no);
+            put(c.student_no, r.student_no);
         if (r.ca1_changed)
-            set(c.ca1, r.ca1);
+            put(c.ca1, r.ca1);
         if (r.ca2_changed)
-            set(c.ca2, r.ca2);
+            put(c.ca2, r.ca2);
         if (r.ca3_changed)
-            set(c.ca3, r.ca3);
+            put(c.ca3, r.ca3);
         if (r.exam_changed)
-            set(c.exam, r.exam);
+            put(c.exam, r.exam);
         set(c.ca, r.ca);
         set(c.total, r.total);
         set(c.grade, r.grade);
         set(c.remarks, r.remarks);
         set(c.GP, r.GP);
         set(c.sn, double(serial));
-        const bool ok = rs.setValues(fields, values) == fields.size();
         Grade_Count(r.grading.band) += 1;
         if (r.invalid())
             Grading_Error = true;
-        if (!ok || !rs.Update()) {
+        if (!rs.storeValues(fields, values)) {
             walk.stored = false;
             walk.error = rs.lastError();
             rs.CancelUpdate();
