@@ -7,10 +7,12 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QStaticText>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
@@ -159,6 +161,8 @@ private:
 // Paints a cell as the style paints a plain text cell, without the style's general item
 // machinery (icons, check boxes, several lines of text) that the grid never shows: a
 // screenful of cells painted that way took longer than recalculating a thousand rows.
+// Each text is laid out once per font and kept: the same numbers, grades and remarks come
+// back on row after row and paint after paint.
 class GridCellPainter final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -173,9 +177,6 @@ public:
             painter->fillRect(opt.rect, opt.backgroundBrush);
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         const QRect area = opt.rect.adjusted(margin, 0, -margin, 0);
-        QString text = opt.text;
-        if (opt.fontMetrics.horizontalAdvance(text) > area.width())
-            text = opt.fontMetrics.elidedText(text, opt.textElideMode, area.width());
         const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (opt.state & QStyle::State_Active)  ? QPalette::Normal
                                                                                  : QPalette::Inactive;
@@ -183,7 +184,20 @@ public:
         painter->setClipRect(opt.rect);
         painter->setFont(opt.font);
         painter->setPen(opt.palette.color(group, QPalette::Text));
-        painter->drawText(area, int(opt.displayAlignment) | Qt::TextSingleLine, text);
+        const QStaticText& laidOut = textFor(opt.text, opt.font);
+        const QSizeF size = laidOut.size();
+        if (size.width() <= area.width()) {
+            qreal x = area.left();
+            if (opt.displayAlignment & Qt::AlignRight)
+                x = area.right() + 1 - size.width();
+            else if (opt.displayAlignment & Qt::AlignHCenter)
+                x = area.left() + (area.width() - size.width()) / 2;
+            const qreal y = area.top() + (area.height() - size.height()) / 2;
+            painter->drawStaticText(QPointF(x, y), laidOut);
+        } else {
+            painter->drawText(area, int(opt.displayAlignment) | Qt::TextSingleLine,
+                              opt.fontMetrics.elidedText(opt.text, opt.textElideMode, area.width()));
+        }
         painter->restore();
         if (opt.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
@@ -194,6 +208,26 @@ public:
             style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, view);
         }
     }
+
+private:
+    const QStaticText& textFor(const QString& text, const QFont& font) const
+    {
+        if (font != m_font || m_texts.size() > 4096) {
+            m_texts.clear();
+            m_font = font;
+        }
+        auto it = m_texts.find(text);
+        if (it == m_texts.end()) {
+            QStaticText laidOut(text);
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.prepare(QTransform(), font);
+            it = m_texts.insert(text, laidOut);
+        }
+        return *it;
+    }
+
+    mutable QFont m_font;
+    mutable QHash<QString, QStaticText> m_texts;
 };
 
 // ===== GridColumn ============================================================================
