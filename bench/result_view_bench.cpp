@@ -102,6 +102,9 @@ void BM_ResultView(benchmark::State& state)
     Result_Path = g_path;
     Course_Unit = 3;
     for (auto _ : state) {
+        // Released first, as when a result is opened: the rows come from the file, not
+        // from the ones the view already holds.
+        s.Adodc1->Close();
         s.Display();
         s.DataGrid1->repaint();
         if (s.Adodc1->Recordset().RecordCount() != kStudents || s.DataGrid1->isHidden())

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 Database::~Database() { close(); }
 
 Database::Database(Database&& other) noexcept
@@ -240,6 +242,44 @@ QVariant columnValue(sqlite3_stmt* st, int c)
     }
 }
 
+// The texts of one column as rows are read. A column of few short values (a grade, a
+// remark) repeats them on row after row; each is made once and shared, which saves both
+// the conversion and the memory. A column that turns out to hold many values is read
+// plainly from then on.
+class Column_Texts {
+public:
+    QVariant value(sqlite3_stmt* st, int c)
+    {
+        if (m_plain || sqlite3_column_type(st, c) != SQLITE_TEXT)
+            return columnValue(st, c);
+        const int size = sqlite3_column_bytes(st, c);
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        if (size > kShort)
+            return QVariant(QString::fromUtf8(text, size));
+        const QByteArrayView bytes(text, size);
+        for (const Entry& e : m_seen)
+            if (e.bytes == bytes)
+                return e.value;
+        QVariant v(QString::fromUtf8(text, size));
+        if (m_seen.size() < kKept)
+            m_seen.push_back(Entry{QByteArray(text, size), v});
+        else if (++m_misses > kKept)
+            m_plain = true;
+        return v;
+    }
+
+private:
+    static constexpr int kShort = 12;
+    static constexpr qsizetype kKept = 16;
+    struct Entry {
+        QByteArray bytes;
+        QVariant value;
+    };
+    QVarLengthArray<Entry, kKept> m_seen;
+    int m_misses = 0;
+    bool m_plain = false;
+};
+
 }  // namespace
 
 sqlite3_stmt* Database::prepared(const QString& sqlIn)
@@ -327,14 +367,15 @@ bool Database::run(const QString& sqlIn, std::span<const QVariant> values, Rows*
     if (out)
         for (int c = 0; c < n; ++c)
             rows.columns << QString::fromUtf8(sqlite3_column_name(st, c));
+    std::vector<Column_Texts> columnTexts(out ? size_t(n) : 0);
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         if (!out)
             continue;
         QVariantList row;
         row.reserve(n);
         for (int c = 0; c < n; ++c)
-            row << columnValue(st, c);
-        rows.rows << std::move(row);
+            row.emplaceBack(columnTexts[size_t(c)].value(st, c));
+        rows.rows.emplaceBack(std::move(row));
     }
     if (rc != SQLITE_DONE)
         return fail(sqlIn);

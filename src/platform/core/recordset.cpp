@@ -1020,6 +1020,19 @@ bool DataControl::reload(bool keepPosition)
                 m_db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                             {data.table})
                     .toString();
+            // The longest text each column takes, where the table checks it: the first
+            // check named for a column holds.
+            static const QRegularExpression lengthCheck(
+                QStringLiteral("length\\s*\\(\\s*(?:\"([^\"]+)\"|\\[([^\\]]+)\\]|`([^`]+)`|([A-Za-z_][A-Za-z0-9_]*))"
+                               "\\s*\\)\\s*<=\\s*(\\d+)"),
+                QRegularExpression::CaseInsensitiveOption);
+            QHash<QString, int> lengthChecks;
+            for (auto it = lengthCheck.globalMatch(createText); it.hasNext();) {
+                const QRegularExpressionMatch lm = it.next();
+                const QString name = (lm.captured(1) + lm.captured(2) + lm.captured(3) + lm.captured(4)).toLower();
+                if (!lengthChecks.contains(name))
+                    lengthChecks.insert(name, lm.captured(5).toInt());
+            }
             for (const QVariantList& r : std::as_const(info.rows)) {
                 FieldInfo f;
                 f.name = r.at(0).toString();
@@ -1034,13 +1047,9 @@ bool DataControl::reload(bool keepPosition)
                 const QRegularExpressionMatch sm = sized.match(type);
                 if (!f.numeric && sm.hasMatch())
                     f.definedSize = sm.captured(1).toInt();
-                const QRegularExpression lengthCheck(
-                    QStringLiteral("length\\s*\\(\\s*[\"\\[`]?%1[\"\\]`]?\\s*\\)\\s*<=\\s*(\\d+)")
-                        .arg(QRegularExpression::escape(f.name)),
-                    QRegularExpression::CaseInsensitiveOption);
-                const QRegularExpressionMatch lm = lengthCheck.match(createText);
-                if (lm.hasMatch())
-                    f.definedSize = lm.captured(1).toInt();
+                const auto checked = lengthChecks.constFind(f.name.toLower());
+                if (checked != lengthChecks.constEnd())
+                    f.definedSize = *checked;
                 described.insert(f.name.toLower(), f);
                 declaredTypes.insert(f.name.toLower(), type);
             }
