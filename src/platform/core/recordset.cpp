@@ -852,17 +852,17 @@ void Recordset::load(Database* db, Loaded&& data, qint64 keepBookmark)
     emit currentChanged(displayRow());
 }
 
-void Recordset::reloadSame(qint64 keepBookmark)
+void Recordset::reloadSame()
 {
     Loaded data;
     data.table = m_table;
     data.fields = m_fields;
     data.keyField = m_keyField;
     data.rows = m_rows;
-    load(m_db, std::move(data), keepBookmark);
+    load(m_db, std::move(data), 0);
 }
 
-bool Recordset::reloadInOrder(const QList<qint64>& keys, qint64 keepBookmark)
+bool Recordset::reloadInOrder(const QList<qint64>& keys)
 {
     if (keys.size() != m_rows.size())
         return false;
@@ -884,11 +884,11 @@ bool Recordset::reloadInOrder(const QList<qint64>& keys, qint64 keepBookmark)
         order.push_back(*it);
         rowOfKey.erase(it);
     }
-    reloadRows(order, keepBookmark);
+    reloadRows(order);
     return true;
 }
 
-void Recordset::reloadRows(const std::vector<int>& order, qint64 keepBookmark)
+void Recordset::reloadRows(const std::vector<int>& order)
 {
     QList<QVariantList> rows;
     rows.reserve(qsizetype(order.size()));
@@ -899,7 +899,7 @@ void Recordset::reloadRows(const std::vector<int>& order, qint64 keepBookmark)
     data.fields = m_fields;
     data.keyField = m_keyField;
     data.rows = std::move(rows);
-    load(m_db, std::move(data), keepBookmark);
+    load(m_db, std::move(data), 0);
 }
 
 void Recordset::unload()
@@ -973,7 +973,7 @@ bool DataControl::Refresh()
         Close();
         return fail(QStringLiteral("The data control has no record source"));
     }
-    if (reuseRows(path, false))
+    if (reuseRows(path))
         return true;
     // Inside a batch the connection is kept, or the batch would be lost; otherwise the file
     // is opened afresh, so a file replaced on disk is read as it is now.
@@ -1089,7 +1089,7 @@ bool DataControl::reload(bool keepPosition)
     return true;
 }
 
-bool DataControl::reuseRows(const QString& path, bool keepPosition)
+bool DataControl::reuseRows(const QString& path)
 {
     // Reading a large result again costs far more than working with it; rows already held
     // are taken up again when they are provably what a fresh read would give: the same file
@@ -1104,15 +1104,14 @@ bool DataControl::reuseRows(const QString& path, bool keepPosition)
         now.schema != m_loaded.schema || !now.dataVersion.isValid() || now.dataVersion != m_loaded.dataVersion ||
         now.changes != m_loaded.changes + m_rs.m_ownChanges)
         return false;
-    const qint64 keep = keepPosition ? m_rs.Bookmark() : 0;
     if (m_rs.m_ownChanges == 0 && now.source == m_loaded.source) {
-        m_rs.reloadSame(keep);
+        m_rs.reloadSame();
         m_loaded = now;
         return true;
     }
     // Every row of the table in the order of some of its columns: sorted here, as the file
     // would sort them.
-    if (sortHeldRows(keep)) {
+    if (sortHeldRows()) {
         m_loaded = now;
         return true;
     }
@@ -1131,7 +1130,7 @@ bool DataControl::reuseRows(const QString& path, bool keepPosition)
             return false;
         inOrder << r.first().toLongLong();
     }
-    if (!m_rs.reloadInOrder(inOrder, keep))
+    if (!m_rs.reloadInOrder(inOrder))
         return false;
     m_loaded = now;
     m_loaded.source = m_source;
@@ -1237,7 +1236,7 @@ int compareKeys(const Sort_Key& a, const Sort_Key& b, const char* bytes)
 
 }  // namespace
 
-bool DataControl::sortHeldRows(qint64 keepBookmark)
+bool DataControl::sortHeldRows()
 {
     // Only "select * from <table> order by <column> [asc|desc], ...": every row of the table,
     // ordered by columns whose comparison is known here.
@@ -1326,7 +1325,7 @@ bool DataControl::sortHeldRows(qint64 keepBookmark)
     });
     for (int r = 0; r < n; ++r)
         order[size_t(r)] = entries[size_t(r)].row;
-    rs.reloadRows(order, keepBookmark);
+    rs.reloadRows(order);
     return true;
 }
 

@@ -203,13 +203,13 @@ private:
         QList<QVariantList> rows;
     };
     void load(Database* db, Loaded&& data, qint64 keepBookmark);
-    void reloadSame(qint64 keepBookmark = 0);
-    // Takes up the rows held again in the order of the keys (rids) given, as a fresh read
-    // giving those rows would; false, with nothing changed, unless the keys name exactly the
-    // rows held.
-    bool reloadInOrder(const QList<qint64>& keys, qint64 keepBookmark);
+    void reloadSame();
+    // Takes up the rows held again in the order of the keys (rids) given, the first row
+    // current, as a fresh read giving those rows would; false, with nothing changed, unless
+    // the keys name exactly the rows held.
+    bool reloadInOrder(const QList<qint64>& keys);
     // The same by the rows' places: order names each row held once.
-    void reloadRows(const std::vector<int>& order, qint64 keepBookmark);
+    void reloadRows(const std::vector<int>& order);
     void unload();
     bool fail(const QString& text);
     // The columns of one row being stored and their values, held without an allocation for
@@ -329,10 +329,10 @@ private:
     };
     FileState fileState();
     // Takes up the rows held again, without reading them, when they are what the file holds.
-    bool reuseRows(const QString& path, bool keepPosition);
+    bool reuseRows(const QString& path);
     // Puts the rows held in the order of a query of every row of their table by its columns,
     // as the file would; false when the query is of another kind.
-    bool sortHeldRows(qint64 keepBookmark);
+    bool sortHeldRows();
     // The record source selecting only the rows' rid, in the same order; "" when there is none.
     QString keyQuery(const QString& source) const;
 
