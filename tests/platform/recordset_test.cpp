@@ -717,9 +717,10 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "InBatch" : "OutsideABatch");
     });
 
-// Rows re-sorted without reading them must come in the very order the file gives: texts
-// without regard to ASCII case only, other letters by their bytes, numbers before texts,
-// descending terms, and rows equal in every term in the order of their rid.
+// Rows read and sorted here, or re-sorted without reading them, must come in the very order
+// the file gives: texts without regard to ASCII case only, other letters by their bytes,
+// numbers before texts, descending terms, and rows equal in every term in the order of
+// their rid.
 class RefreshOrderTest : public RecordsetTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RefreshOrderTest, IsTheOrderTheFileGives)
@@ -743,6 +744,7 @@ TEST_P(RefreshOrderTest, IsTheOrderTheFileGives)
     }
     dc.setRecordSource(QString::fromLatin1(GetParam()));
     ASSERT_TRUE(dc.Refresh());
+    EXPECT_EQ(heldRows(rs()), fileRows(dc));  // read afresh
     // Changed through the recordset, the rows held are re-sorted when the source is read again.
     for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
         rs().Fields(QStringLiteral("sn")) = double(int(random() % 5)) / 2 - 0.5;

@@ -999,7 +999,7 @@ bool DataControl::reload(bool keepPosition)
 {
     const qint64 keep = keepPosition ? m_rs.Bookmark() : 0;
     Database::Rows rows;
-    if (!m_db.query(m_source, {}, &rows)) {
+    if (!readInOrder(&rows)) {
         const QString why = m_db.lastError();
         m_rs.unload();
         if (!m_batch)
@@ -1139,11 +1139,16 @@ bool DataControl::reuseRows(const QString& path)
 
 namespace {
 
+}  // namespace
+
 struct Sort_Term {
+    QString name;
     int field = -1;
     bool descending = false;
     bool nocase = false;
 };
+
+namespace {
 
 // One value as the database orders it: empty first, then numbers by value, then texts by
 // their UTF-8 bytes (with A-Z read as a-z under NOCASE), then anything else by its bytes.
@@ -1236,64 +1241,66 @@ int compareKeys(const Sort_Key& a, const Sort_Key& b, const char* bytes)
 
 }  // namespace
 
-bool DataControl::sortHeldRows()
+bool DataControl::tableOrder(const QString& source, QString* table, QList<Sort_Term>* terms)
 {
     // Only "select * from <table> order by <column> [asc|desc], ...": every row of the table,
     // ordered by columns whose comparison is known here.
     static const QRegularExpression form(
         QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s+order\\s+by\\s+(.+?)\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = form.match(m_source);
-    ::Recordset& rs = m_rs;
-    if (!m.hasMatch() || rs.m_keyField < 0 || m.captured(1).compare(rs.m_table, Qt::CaseInsensitive) != 0)
+    const QRegularExpressionMatch m = form.match(source);
+    if (!m.hasMatch() || !m_db.isOpen())
         return false;
     static const QRegularExpression termForm(
         QStringLiteral("^\\s*(?:\"([^\"]+)\"|\\[([^\\]]+)\\]|([A-Za-z_][A-Za-z0-9_]*))\\s*(asc|desc)?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
-    QList<Sort_Term> terms;
+    *table = m.captured(1);
+    terms->clear();
+    const QByteArray tableName = table->toUtf8();
     for (const QString& text : m.captured(2).split(u',')) {
         const QRegularExpressionMatch t = termForm.match(text);
         if (!t.hasMatch())
             return false;
-        const QString name = t.captured(1) + t.captured(2) + t.captured(3);
         Sort_Term term;
-        term.field = rs.fieldIndex(name);
-        if (term.field < 0)
-            return false;
+        term.name = t.captured(1) + t.captured(2) + t.captured(3);
         term.descending = t.captured(4).compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0;
+        // A name that is no column of the table (an alias, say) fails here too.
         const char* collation = nullptr;
-        if (sqlite3_table_column_metadata(m_db.handle(), "main", rs.m_table.toUtf8().constData(),
-                                          rs.m_fields.at(term.field).name.toUtf8().constData(), nullptr, &collation,
-                                          nullptr, nullptr, nullptr) != SQLITE_OK ||
+        if (sqlite3_table_column_metadata(m_db.handle(), "main", tableName.constData(), term.name.toUtf8().constData(),
+                                          nullptr, &collation, nullptr, nullptr, nullptr) != SQLITE_OK ||
             !collation)
             return false;
         if (qstricmp(collation, "NOCASE") == 0)
             term.nocase = true;
         else if (qstricmp(collation, "BINARY") != 0)
             return false;
-        terms << term;
+        *terms << term;
     }
-    // The rows held are rows of the table, each once; as many as the table has, they are all of it.
-    const int n = rs.m_rows.size();
-    if (m_db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(jetsql::quoteName(rs.m_table))).toLongLong() != n)
-        return false;
+    return true;
+}
 
+namespace {
+
+// The order of the rows by the terms, as the file sorts them; rows equal in every term in
+// the order of their ties. False when a value is of a kind the rows are never read as.
+bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, const std::vector<qint64>& ties,
+              std::vector<int>* order)
+{
+    const int n = int(rows.size());
     const int width = int(terms.size());
+    if (width == 0)
+        return false;
     std::vector<Sort_Key> keys(size_t(n) * size_t(width));
-    std::vector<qint64> rids(static_cast<size_t>(n));
-    std::vector<int> order(static_cast<size_t>(n));
     std::string bytes;
     bytes.reserve(size_t(n) * size_t(width) * 12);
     for (int r = 0; r < n; ++r) {
-        const QVariantList& row = rs.m_rows.at(r);
+        const QVariantList& row = rows.at(r);
         for (int t = 0; t < width; ++t)
             if (!makeSortKey(row.at(terms.at(t).field), terms.at(t).nocase, bytes, keys[size_t(r) * width + t]))
                 return false;
-        rids[size_t(r)] = row.at(rs.m_keyField).toLongLong();
     }
-    // Rows equal in every column come in the order the file keeps them, by rid. The first
-    // bytes of the first term are kept beside each row, big-endian, so that most comparisons
-    // settle there without looking further.
+    // The first bytes of the first term are kept beside each row, big-endian, so that most
+    // comparisons settle there without looking further.
     const char* const data = bytes.data();
     struct Entry {
         quint64 prefix;
@@ -1321,11 +1328,72 @@ bool DataControl::sortHeldRows()
             if (c != 0)
                 return terms.at(t).descending ? c > 0 : c < 0;
         }
-        return rids[size_t(a)] < rids[size_t(b)];
+        return ties[size_t(a)] < ties[size_t(b)];
     });
+    order->resize(size_t(n));
     for (int r = 0; r < n; ++r)
-        order[size_t(r)] = entries[size_t(r)].row;
+        (*order)[size_t(r)] = entries[size_t(r)].row;
+    return true;
+}
+
+}  // namespace
+
+bool DataControl::sortHeldRows()
+{
+    ::Recordset& rs = m_rs;
+    QString table;
+    QList<Sort_Term> terms;
+    if (rs.m_keyField < 0 || !tableOrder(m_source, &table, &terms) || table.compare(rs.m_table, Qt::CaseInsensitive) != 0)
+        return false;
+    for (Sort_Term& term : terms)
+        if ((term.field = rs.fieldIndex(term.name)) < 0)
+            return false;
+    // The rows held are rows of the table, each once; as many as the table has, they are all of it.
+    const int n = rs.m_rows.size();
+    if (m_db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(jetsql::quoteName(rs.m_table))).toLongLong() != n)
+        return false;
+    // Rows equal in every column come in the order the file keeps them, by rid.
+    std::vector<qint64> rids(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r)
+        rids[size_t(r)] = rs.m_rows.at(r).at(rs.m_keyField).toLongLong();
+    std::vector<int> order;
+    if (!sortRows(rs.m_rows, terms, rids, &order))
+        return false;
     rs.reloadRows(order);
+    return true;
+}
+
+bool DataControl::readInOrder(Database::Rows* rows)
+{
+    // The file reads a whole table faster than it sorts it: such a query is read as it lies
+    // and sorted here, as the file would have sorted it (rows equal in every column keep the
+    // order they were read in, as they do there).
+    QString table;
+    QList<Sort_Term> terms;
+    if (!tableOrder(m_source, &table, &terms))
+        return m_db.query(m_source, {}, rows);
+    Database::Rows read;
+    if (!m_db.query(QStringLiteral("SELECT * FROM %1").arg(jetsql::quoteName(table)), {}, &read))
+        return m_db.query(m_source, {}, rows);
+    bool known = true;
+    for (Sort_Term& term : terms) {
+        term.field = -1;
+        for (int c = 0; c < read.columns.size() && term.field < 0; ++c)
+            if (read.columns.at(c).compare(term.name, Qt::CaseInsensitive) == 0)
+                term.field = c;
+        known = known && term.field >= 0;
+    }
+    std::vector<qint64> position(static_cast<size_t>(read.rows.size()));
+    for (size_t i = 0; i < position.size(); ++i)
+        position[i] = qint64(i);
+    std::vector<int> order;
+    if (!known || !sortRows(read.rows, terms, position, &order))
+        return m_db.query(m_source, {}, rows);
+    rows->columns = std::move(read.columns);
+    rows->rows.clear();
+    rows->rows.reserve(read.rows.size());
+    for (const int r : order)
+        rows->rows << std::move(read.rows[r]);
     return true;
 }
 

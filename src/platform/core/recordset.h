@@ -261,6 +261,8 @@ private:
     QString m_error;
 };
 
+struct Sort_Term;
+
 class DataControl : public QObject {
     Q_OBJECT
 public:
@@ -330,9 +332,14 @@ private:
     FileState fileState();
     // Takes up the rows held again, without reading them, when they are what the file holds.
     bool reuseRows(const QString& path);
-    // Puts the rows held in the order of a query of every row of their table by its columns,
-    // as the file would; false when the query is of another kind.
+    // The table and the columns a query of every row of one table is ordered by, with how
+    // each compares; false for a query of any other kind.
+    bool tableOrder(const QString& source, QString* table, QList<Sort_Term>* terms);
+    // Puts the rows held in the order of such a query, as the file would; false when the
+    // record source is not one.
     bool sortHeldRows();
+    // Runs the record source into rows.
+    bool readInOrder(Database::Rows* rows);
     // The record source selecting only the rows' rid, in the same order; "" when there is none.
     QString keyQuery(const QString& source) const;
 
