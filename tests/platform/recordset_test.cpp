@@ -737,10 +737,14 @@ TEST_P(RefreshOrderTest, IsTheOrderTheFileGives)
         Database db;
         ASSERT_TRUE(db.open(path));
         ASSERT_TRUE(db.exec(QStringLiteral("alter table Result_data add column extra")));
-        for (int i = 0; i < 300; ++i)
-            ASSERT_TRUE(db.exec(QStringLiteral("insert into Result_data (student_no, grade, extra) values (?, ?, ?)"),
-                                {numbers.at(int(random() % numbers.size())), grades.at(int(random() % grades.size())),
-                                 extras.at(int(random() % extras.size()))}));
+        for (int i = 0; i < 300; ++i) {
+            const QString number = numbers.at(int(random() % numbers.size()));
+            // Remarks that all begin alike, as the numbers of one course do.
+            ASSERT_TRUE(db.exec(
+                QStringLiteral("insert into Result_data (student_no, grade, extra, remarks) values (?, ?, ?, ?)"),
+                {number, grades.at(int(random() % grades.size())), extras.at(int(random() % extras.size())),
+                 QStringLiteral("NCE/2019/") + number}));
+        }
     }
     dc.setRecordSource(QString::fromLatin1(GetParam()));
     ASSERT_TRUE(dc.Refresh());
@@ -760,7 +764,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, RefreshOrderTest,
                          ::testing::Values("select * from Result_data order by student_no,sn",
                                            "select * from Result_data order by sn desc, student_no",
                                            "SELECT * FROM Result_data ORDER BY grade DESC, [sn] ASC",
-                                           "select * from Result_data order by extra desc, student_no"));
+                                           "select * from Result_data order by extra desc, student_no",
+                                           "select * from Result_data order by remarks desc, sn"));
 
 TEST_F(RecordsetTest, ARefreshInsideABatchSeesAChangedTable)
 {

@@ -37,6 +37,12 @@ int textLength(const QString& s)
     return n;
 }
 
+// A rid as rows read from the file hold it (a whole number), without the general conversion.
+qint64 keyOf(const QVariant& v)
+{
+    return v.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong*>(v.constData()) : v.toLongLong();
+}
+
 bool isNumberType(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -831,7 +837,7 @@ void Recordset::load(Database* db, Loaded&& data, qint64 keepBookmark)
     m_keys.reserve(m_rows.size());
     for (const QVariantList& r : std::as_const(m_rows)) {
         const QVariant k = m_keyField >= 0 ? r.at(m_keyField) : QVariant();
-        m_keys << (k.isNull() ? m_nextNewKey-- : k.toLongLong());
+        m_keys << (k.isNull() ? m_nextNewKey-- : keyOf(k));
     }
     m_indexDirty = true;
     m_ownChanges = 0;
@@ -871,9 +877,9 @@ bool Recordset::reloadInOrder(const QList<qint64>& keys)
     rowOfKey.reserve(m_rows.size());
     for (int i = 0; i < m_rows.size(); ++i) {
         const QVariant& key = m_rows.at(i).at(m_keyField);
-        if (key.isNull() || rowOfKey.contains(key.toLongLong()))
+        if (key.isNull() || rowOfKey.contains(keyOf(key)))
             return false;
-        rowOfKey.insert(key.toLongLong(), i);
+        rowOfKey.insert(keyOf(key), i);
     }
     std::vector<int> order;
     order.reserve(size_t(m_rows.size()));
@@ -1299,9 +1305,28 @@ bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, co
             if (!makeSortKey(row.at(terms.at(t).field), terms.at(t).nocase, bytes, keys[size_t(r) * width + t]))
                 return false;
     }
-    // The first bytes of the first term are kept beside each row, big-endian, so that most
-    // comparisons settle there without looking further.
+    // Eight bytes of the first term are kept beside each row, big-endian, so that most
+    // comparisons settle there without looking further: the eight after the bytes that all
+    // texts (or all byte values) of the term begin with, as student numbers of one course do.
     const char* const data = bytes.data();
+    size_t common[2] = {0, 0};
+    const Sort_Key* first[2] = {nullptr, nullptr};
+    for (int r = 0; r < n; ++r) {
+        const Sort_Key& k = keys[size_t(r) * width];
+        if (k.kind < 2)
+            continue;
+        const int kind = k.kind - 2;
+        if (!first[kind]) {
+            first[kind] = &k;
+            common[kind] = k.length;
+            continue;
+        }
+        size_t same = 0;
+        const size_t most = std::min(common[kind], k.length);
+        while (same < most && data[k.offset + same] == data[first[kind]->offset + same])
+            ++same;
+        common[kind] = same;
+    }
     struct Entry {
         quint64 prefix;
         int kind;
@@ -1311,13 +1336,15 @@ bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, co
     for (int r = 0; r < n; ++r) {
         const Sort_Key& k = keys[size_t(r) * width];
         quint64 prefix = 0;
-        if (k.kind >= 2)
-            for (size_t i = 0; i < 8; ++i)
+        if (k.kind >= 2) {
+            const size_t from = common[k.kind - 2];
+            for (size_t i = from; i < from + 8; ++i)
                 prefix = (prefix << 8) | (i < k.length ? quint8(data[k.offset + i]) : 0u);
+        }
         entries[size_t(r)] = Entry{prefix, k.kind, r};
     }
     const bool firstDescending = terms.first().descending;
-    std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
+    const auto before = [&](const Entry& x, const Entry& y) {
         if (x.kind != y.kind)
             return firstDescending ? x.kind > y.kind : x.kind < y.kind;
         if (x.prefix != y.prefix)
@@ -1329,7 +1356,10 @@ bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, co
                 return terms.at(t).descending ? c > 0 : c < 0;
         }
         return ties[size_t(a)] < ties[size_t(b)];
-    });
+    };
+    // Rows seldom change places between two readings: a row added at the end, scores changed.
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::sort(entries.begin(), entries.end(), before);
     order->resize(size_t(n));
     for (int r = 0; r < n; ++r)
         (*order)[size_t(r)] = entries[size_t(r)].row;
@@ -1355,7 +1385,7 @@ bool DataControl::sortHeldRows()
     // Rows equal in every column come in the order the file keeps them, by rid.
     std::vector<qint64> rids(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
-        rids[size_t(r)] = rs.m_rows.at(r).at(rs.m_keyField).toLongLong();
+        rids[size_t(r)] = keyOf(rs.m_rows.at(r).at(rs.m_keyField));
     std::vector<int> order;
     if (!sortRows(rs.m_rows, terms, rids, &order))
         return false;
