@@ -1139,7 +1139,6 @@ bool DataControl::reuseRows(const QString& path)
     if (!m_rs.reloadInOrder(inOrder))
         return false;
     m_loaded = now;
-    m_loaded.source = m_source;
     return true;
 }
 
