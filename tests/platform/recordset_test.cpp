@@ -717,6 +717,21 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "InBatch" : "OutsideABatch");
     });
 
+TEST_F(RecordsetTest, ANewRowsBookmarkFindsItBeforeAndAfterARefresh)
+{
+    ASSERT_TRUE(rs().AddNew());
+    rs().Fields(QStringLiteral("student_no")) = QStringLiteral("D/4");
+    ASSERT_TRUE(rs().Update());
+    const qint64 mark = rs().Bookmark();
+    rs().MoveFirst();
+    ASSERT_TRUE(rs().setBookmark(mark));
+    EXPECT_EQ(number(), "D/4");
+    ASSERT_TRUE(dc.Refresh());
+    ASSERT_TRUE(rs().setBookmark(mark)) << rs().lastError().toStdString();
+    EXPECT_EQ(number(), "D/4");
+    EXPECT_EQ(rs().AbsolutePosition(), 5);  // the refresh sorted it in after C/3
+}
+
 // Rows read and sorted here, or re-sorted without reading them, must come in the very order
 // the file gives: texts without regard to ASCII case only, other letters by their bytes,
 // numbers before texts, descending terms, and rows equal in every term in the order of

@@ -1,175 +1,23 @@
 #include "platform/core/recordset.h"
 
-#include "platform/core/folders.h"
 #include "platform/core/jetsql.h"
 #include "platform/core/vbtext.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QVarLengthArray>
 
-#include <sqlite3.h>
-#include <sys/stat.h>
+#include <utility>
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <string>
-#include <vector>
+using tablecolumns::isNumberValue;
+using tablecolumns::keyOf;
+using tablecolumns::readableError;
 
 namespace {
 
-QList<DataControl*>& liveControls()
-{
-    static QList<DataControl*> controls;
-    return controls;
-}
-
-// Code points, as the database counts the length of a text.
-int textLength(const QString& s)
-{
-    int n = 0;
-    for (int i = 0; i < s.size(); ++i) {
-        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
-            ++i;
-        ++n;
-    }
-    return n;
-}
-
-// A rid as rows read from the file hold it (a whole number), without the general conversion.
-qint64 keyOf(const QVariant& v)
-{
-    return v.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong*>(v.constData()) : v.toLongLong();
-}
-
-bool isNumberType(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// A database message made readable: the length checks carry their meaning in their name.
-QString readableError(const QString& dbError)
-{
-    static const QRegularExpression check(QStringLiteral("CHECK constraint failed: (.*?)(?: \\[.*)?$"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = check.match(dbError);
-    if (m.hasMatch())
-        return m.captured(1).trimmed();
-    static const QRegularExpression notNull(QStringLiteral("NOT NULL constraint failed: (?:[^.\\s]*\\.)?(\\S+)"));
-    const QRegularExpressionMatch n = notNull.match(dbError);
-    if (n.hasMatch())
-        return QStringLiteral("%1 cannot be empty").arg(n.captured(1));
-    return dbError;
-}
-
-// The single table a query reads, or "" for anything else (a join, a union, a sub-query).
-QString sourceTableOf(const QString& sql)
-{
-    static const QRegularExpression several(QStringLiteral("\\b(join|union)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    if (several.match(sql).hasMatch())
-        return QString();
-    static const QRegularExpression from(
-        QStringLiteral("\\bfrom\\s+(?:\"([^\"]+)\"|\\[([^\\]]+)\\]|([A-Za-z_][A-Za-z0-9_]*))\\s*(,)?"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = from.match(sql);
-    if (!m.hasMatch() || !m.captured(4).isEmpty())
-        return QString();
-    for (int i = 1; i <= 3; ++i)
-        if (!m.captured(i).isEmpty())
-            return m.captured(i);
-    return QString();
-}
-
-// A column default as the table states it: a number, a quoted text or NULL. Anything else
-// is an expression the database works out itself when the row is written.
-QVariant parseDefault(const QVariant& stated, bool numeric, bool integer)
-{
-    if (stated.isNull())
-        return QVariant();
-    QString s = stated.toString().trimmed();
-    while (s.startsWith(u'(') && s.endsWith(u')'))
-        s = s.mid(1, s.size() - 2).trimmed();
-    QString text;
-    bool quoted = false;
-    if (s.size() >= 2 && s.startsWith(u'\'') && s.endsWith(u'\'')) {
-        text = s.mid(1, s.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-        quoted = true;
-    } else if (s.compare(QStringLiteral("null"), Qt::CaseInsensitive) == 0) {
-        return QVariant();
-    } else {
-        text = s;
-    }
-    bool ok = false;
-    const double d = text.toDouble(&ok);
-    if (numeric) {
-        if (!ok)
-            return QVariant();
-        return integer ? QVariant(qlonglong(d)) : QVariant(d);
-    }
-    if (!quoted && !ok)
-        return QVariant();
-    return text;
-}
-
-// Whether a value the recordset writes into a column of this declared type reads back as
-// the very value it holds (numbers as numbers of the same kind, texts as texts): the
-// database's own rules for what a declared type means.
-bool roundTripsExactly(const QString& declared, bool numeric, bool integer)
-{
-    const QString t = declared.toUpper();
-    enum { Integer, Text, Blob, Real, Numeric } affinity;
-    if (t.contains(QStringLiteral("INT")))
-        affinity = Integer;
-    else if (t.contains(QStringLiteral("CHAR")) || t.contains(QStringLiteral("CLOB")) || t.contains(QStringLiteral("TEXT")))
-        affinity = Text;
-    else if (t.contains(QStringLiteral("BLOB")) || t.trimmed().isEmpty())
-        affinity = Blob;
-    else if (t.contains(QStringLiteral("REAL")) || t.contains(QStringLiteral("FLOA")) || t.contains(QStringLiteral("DOUB")))
-        affinity = Real;
-    else
-        affinity = Numeric;
-    if (numeric)
-        return integer ? affinity == Integer : affinity == Real;
-    return affinity == Text || affinity == Blob;
-}
-
-// The file a path names, as the file system knows it: a file replaced on disk by another
-// under the same name has another identity. "" when there is no such file.
-QString fileIdentity(const QString& path)
-{
-    struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return QString();
-    return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
-}
-
-bool isNumericType(const QString& declared)
-{
-    const QString t = declared.toUpper();
-    return t.contains(QStringLiteral("INT")) || t.contains(QStringLiteral("REAL")) ||
-           t.contains(QStringLiteral("FLOA")) || t.contains(QStringLiteral("DOUB")) ||
-           t.contains(QStringLiteral("NUM")) || t.contains(QStringLiteral("DEC"));
-}
-
+// A search criterion "column = literal" as Find reads it.
 struct Criterion {
     int field = -1;
     QString text;        // the literal as written (unquoted)
-    bool quoted = false;
     bool isNumber = false;
     double number = 0;
 };
@@ -193,6 +41,20 @@ bool Recordset::fail(const QString& text)
 {
     m_error = text;
     return false;
+}
+
+void Recordset::clearEdit()
+{
+    m_editMode = adEditNone;
+    m_edit.clear();
+    m_changed.clear();
+}
+
+tablecolumns::Fit Recordset::fitValue(int field, const QVariant& value) const
+{
+    if (field < 0 || field >= m_fields.size())
+        return {tablecolumns::Fault::None, value};
+    return tablecolumns::fitValue(m_fields.at(field), value);
 }
 
 int Recordset::fieldIndex(const QString& name) const
@@ -320,40 +182,10 @@ bool Recordset::checkValue(int field, const QVariant& in, RowValues& into)
     if (!f.writable)
         return fail(QStringLiteral("%1 is not a column of %2").arg(f.name, m_table));
 
-    // A number or a text, what is nearly always given, is never null: only a value of any
-    // other type needs asking.
-    const bool number = isNumberType(in);
-    if (!number && in.typeId() != QMetaType::QString && (in.isNull() || !in.isValid())) {
-        if (f.notNull)
-            return fail(QStringLiteral("%1 cannot be empty").arg(f.name));
-        into.emplace_back();
-    } else if (f.numeric) {
-        double d = 0;
-        if (in.typeId() == QMetaType::Double) {
-            d = *static_cast<const double*>(in.constData());
-        } else if (number) {
-            d = in.toDouble();
-        } else {
-            const QString s = in.toString();
-            if (!vb::IsNumeric(s))
-                return fail(QStringLiteral("%1 takes a number, not \"%2\"").arg(f.name, s));
-            d = vb::Val(s);  // also reads the "1d2" form of an exponent
-        }
-        if (!std::isfinite(d))
-            return fail(QStringLiteral("%1 takes a number, not \"%2\"").arg(f.name, in.toString()));
-        if (f.integer) {
-            if (d != std::floor(d) || std::fabs(d) > 9.0e15)
-                return fail(QStringLiteral("%1 takes a whole number, not %2").arg(f.name, in.toString()));
-            into.emplace_back(qlonglong(d));
-        } else {
-            into.emplace_back(d);
-        }
-    } else {
-        QString s = in.toString();
-        if (f.definedSize > 0 && textLength(s) > f.definedSize)
-            return fail(QStringLiteral("%1 is longer than %2 characters").arg(f.name).arg(f.definedSize));
-        into.emplace_back(std::move(s));
-    }
+    tablecolumns::Fit fit = tablecolumns::fitValue(f, in);
+    if (!fit.fits())
+        return fail(tablecolumns::faultText(f, fit.fault, in));
+    into.emplace_back(std::move(fit.value));
     return true;
 }
 
@@ -458,9 +290,7 @@ bool Recordset::writeEdit()
             values.append(std::move(m_edit[i]));
         }
     }
-    m_editMode = adEditNone;
-    m_edit.clear();
-    m_changed.clear();
+    clearEdit();
     if (columns.isEmpty())
         return true;
     return storeRow(row, columns, values);
@@ -498,9 +328,7 @@ bool Recordset::storeRow(int row, const RowColumns& columns, RowValues& values)
 void Recordset::dropNewRow()
 {
     const int row = m_rows.size() - 1;
-    m_editMode = adEditNone;
-    m_edit.clear();
-    m_changed.clear();
+    clearEdit();
     emit rowAboutToBeRemoved(row);
     m_rows.removeLast();
     m_keys.removeLast();
@@ -536,9 +364,7 @@ bool Recordset::writeNew()
     }
     const qint64 rowid = m_db->lastInsertId();
     m_ownChanges += m_db->changes();
-    m_editMode = adEditNone;
-    m_edit.clear();
-    m_changed.clear();
+    clearEdit();
 
     // The file fills in what was not set (the defaults, the rid); the row is read back so
     // that memory holds exactly what was stored.
@@ -563,6 +389,13 @@ bool Recordset::writeNew()
         m_rowsAsFile = false;  // the defaults the file filled in are not known here
     }
     m_rows[row] = stored;
+    // From here the row is known by its rid, as it will be after the next Refresh, so a
+    // bookmark taken now still finds it then.
+    const QVariant& key = m_rows.at(row).at(m_keyField);
+    if (!key.isNull()) {
+        m_keys[row] = keyOf(key);
+        m_indexDirty = true;
+    }
     emit rowChanged(row);
     return true;
 }
@@ -591,9 +424,7 @@ void Recordset::CancelUpdate()
 {
     m_error.clear();
     if (m_editMode == adEditInProgress) {
-        m_editMode = adEditNone;
-        m_edit.clear();
-        m_changed.clear();
+        clearEdit();
         emit rowChanged(m_pos);
     } else if (m_editMode == adEditAdd) {
         dropNewRow();
@@ -641,9 +472,7 @@ bool Recordset::Delete()
     if (!isUpdatable())
         return fail(QStringLiteral("The rows of this source cannot be changed"));
     if (m_editMode == adEditInProgress) {
-        m_editMode = adEditNone;
-        m_edit.clear();
-        m_changed.clear();
+        clearEdit();
     }
     const int row = m_pos;
     const QVariant key = m_rows.at(row).at(m_keyField);
@@ -772,7 +601,6 @@ bool Recordset::Find(const QString& criteria, int skipRecords, int searchDirecti
         }
         if (!closed || !lit.mid(i).trimmed().isEmpty())
             return fail(QStringLiteral("The text in the search \"%1\" is not closed properly").arg(criteria));
-        c.quoted = true;
         c.isNumber = vb::IsNumeric(c.text);
         c.number = vb::Val(c.text);
     } else if (vb::IsNumeric(lit)) {
@@ -809,7 +637,7 @@ bool Recordset::Find(const QString& criteria, int skipRecords, int searchDirecti
         if (v.isNull())
             continue;
         bool match;
-        if (f.numeric || isNumberType(v))
+        if (f.numeric || isNumberValue(v))
             match = c.isNumber && v.toDouble() == c.number;
         else
             match = v.toString().compare(c.text, Qt::CaseInsensitive) == 0;
@@ -842,9 +670,7 @@ void Recordset::load(Database* db, Loaded&& data, qint64 keepBookmark)
     m_indexDirty = true;
     m_ownChanges = 0;
     m_rowsAsFile = true;
-    m_editMode = adEditNone;
-    m_edit.clear();
-    m_changed.clear();
+    clearEdit();
     m_error.clear();
     int pos = 0;
     if (keepBookmark != 0) {
@@ -856,56 +682,6 @@ void Recordset::load(Database* db, Loaded&& data, qint64 keepBookmark)
     m_onGap = false;
     emit rowsReset();
     emit currentChanged(displayRow());
-}
-
-void Recordset::reloadSame()
-{
-    Loaded data;
-    data.table = m_table;
-    data.fields = m_fields;
-    data.keyField = m_keyField;
-    data.rows = m_rows;
-    load(m_db, std::move(data), 0);
-}
-
-bool Recordset::reloadInOrder(const QList<qint64>& keys)
-{
-    if (keys.size() != m_rows.size())
-        return false;
-    // By the rid each row holds: a row added since the read still has a bookmark of its own.
-    QHash<qint64, int> rowOfKey;
-    rowOfKey.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const QVariant& key = m_rows.at(i).at(m_keyField);
-        if (key.isNull() || rowOfKey.contains(keyOf(key)))
-            return false;
-        rowOfKey.insert(keyOf(key), i);
-    }
-    std::vector<int> order;
-    order.reserve(size_t(m_rows.size()));
-    for (const qint64 key : keys) {
-        const auto it = rowOfKey.constFind(key);
-        if (it == rowOfKey.constEnd())
-            return false;  // not held, or named twice
-        order.push_back(*it);
-        rowOfKey.erase(it);
-    }
-    reloadRows(order);
-    return true;
-}
-
-void Recordset::reloadRows(const std::vector<int>& order)
-{
-    QList<QVariantList> rows;
-    rows.reserve(qsizetype(order.size()));
-    for (const int r : order)
-        rows << m_rows.at(r);
-    Loaded data;
-    data.table = m_table;
-    data.fields = m_fields;
-    data.keyField = m_keyField;
-    data.rows = std::move(rows);
-    load(m_db, std::move(data), 0);
 }
 
 void Recordset::unload()
@@ -921,638 +697,9 @@ void Recordset::unload()
     m_indexDirty = true;
     m_ownChanges = 0;
     m_rowsAsFile = false;
-    m_editMode = adEditNone;
-    m_edit.clear();
-    m_changed.clear();
+    clearEdit();
     m_pos = 0;
     m_onGap = false;
     emit rowsReset();
     emit currentChanged(-1);
-}
-
-// ===== DataControl ===========================================================================
-
-DataControl::DataControl(QObject* parent) : QObject(parent)
-{
-    m_rs.m_owner = this;
-    m_rs.m_db = &m_db;
-    liveControls().append(this);
-}
-
-DataControl::~DataControl()
-{
-    liveControls().removeAll(this);
-    Close();
-}
-
-void DataControl::CloseAll()
-{
-    for (DataControl* dc : liveControls())
-        dc->Close();
-}
-
-bool DataControl::fail(const QString& text)
-{
-    m_error = text;
-    return false;
-}
-
-void DataControl::setCaption(const QString& caption)
-{
-    if (caption == m_caption)
-        return;
-    m_caption = caption;
-    emit CaptionChanged(m_caption);
-}
-
-bool DataControl::Refresh()
-{
-    m_error.clear();
-    m_rs.storePending();
-
-    const QString path = Database::dataSource(m_connection);
-    if (path.trimmed().isEmpty()) {
-        Close();
-        return fail(QStringLiteral("No database is named in the connection string"));
-    }
-    if (m_source.trimmed().isEmpty()) {
-        Close();
-        return fail(QStringLiteral("The data control has no record source"));
-    }
-    if (reuseRows(path))
-        return true;
-    // Inside a batch the connection is kept, or the batch would be lost; otherwise the file
-    // is opened afresh, so a file replaced on disk is read as it is now.
-    const bool keep = m_batch && m_db.isOpen() && folders::samePath(m_db.path(), path);
-    m_loaded = FileState();
-    if (!keep) {
-        if (m_batch) {
-            m_db.rollback();
-            m_batch = false;
-            m_batchBroken = true;
-        }
-        m_db.close();
-        if (!m_db.open(path)) {
-            const QString why = m_db.lastError();
-            m_rs.unload();
-            return fail(why);
-        }
-    }
-    return reload(false);
-}
-
-bool DataControl::reload(bool keepPosition)
-{
-    const qint64 keep = keepPosition ? m_rs.Bookmark() : 0;
-    Database::Rows rows;
-    if (!readInOrder(&rows)) {
-        const QString why = m_db.lastError();
-        m_rs.unload();
-        if (!m_batch)
-            m_db.close();
-        return fail(why);
-    }
-
-    ::Recordset::Loaded data;
-    data.table = sourceTableOf(m_source);
-    QHash<QString, FieldInfo> described;
-    QHash<QString, QString> declaredTypes;
-    if (!data.table.isEmpty()) {
-        Database::Rows info;
-        if (m_db.query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"),
-                       {data.table}, &info) &&
-            !info.rows.isEmpty()) {
-            const QString createText =
-                m_db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                            {data.table})
-                    .toString();
-            // The longest text each column takes, where the table checks it: the first
-            // check named for a column holds.
-            static const QRegularExpression lengthCheck(
-                QStringLiteral("length\\s*\\(\\s*(?:\"([^\"]+)\"|\\[([^\\]]+)\\]|`([^`]+)`|([A-Za-z_][A-Za-z0-9_]*))"
-                               "\\s*\\)\\s*<=\\s*(\\d+)"),
-                QRegularExpression::CaseInsensitiveOption);
-            QHash<QString, int> lengthChecks;
-            for (auto it = lengthCheck.globalMatch(createText); it.hasNext();) {
-                const QRegularExpressionMatch lm = it.next();
-                const QString name = (lm.captured(1) + lm.captured(2) + lm.captured(3) + lm.captured(4)).toLower();
-                if (!lengthChecks.contains(name))
-                    lengthChecks.insert(name, lm.captured(5).toInt());
-            }
-            for (const QVariantList& r : std::as_const(info.rows)) {
-                FieldInfo f;
-                f.name = r.at(0).toString();
-                const QString type = r.at(1).toString();
-                f.numeric = isNumericType(type);
-                f.integer = type.toUpper().contains(QStringLiteral("INT"));
-                f.notNull = r.at(2).toLongLong() != 0;
-                f.autoNumber = r.at(4).toLongLong() == 1 && type.compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0;
-                f.writable = !f.autoNumber;
-                f.defaultValue = parseDefault(r.at(3), f.numeric, f.integer);
-                static const QRegularExpression sized(QStringLiteral("\\((\\d+)\\)"));
-                const QRegularExpressionMatch sm = sized.match(type);
-                if (!f.numeric && sm.hasMatch())
-                    f.definedSize = sm.captured(1).toInt();
-                const auto checked = lengthChecks.constFind(f.name.toLower());
-                if (checked != lengthChecks.constEnd())
-                    f.definedSize = *checked;
-                described.insert(f.name.toLower(), f);
-                declaredTypes.insert(f.name.toLower(), type);
-            }
-        } else {
-            data.table.clear();
-        }
-    }
-    for (int c = 0; c < rows.columns.size(); ++c) {
-        const QString name = rows.columns.at(c);
-        auto it = described.constFind(name.toLower());
-        FieldInfo f;
-        if (it != described.constEnd()) {
-            f = *it;
-        } else {
-            // An expression of the query: shown as it comes, never written.
-            f.name = name;
-            f.numeric = !rows.rows.isEmpty() && isNumberType(rows.rows.first().at(c));
-        }
-        // Rows are found in the file by rid only where the database numbers it, so that it
-        // names exactly one row.
-        if (f.name.compare(QStringLiteral("rid"), Qt::CaseInsensitive) == 0 && it != described.constEnd() &&
-            f.autoNumber)
-            data.keyField = c;
-        data.fields << f;
-    }
-    if (data.table.isEmpty())
-        data.keyField = -1;
-    // Rows held may stand in for the file later only when every value written reads back
-    // as written.
-    bool exact = data.keyField >= 0;
-    for (const FieldInfo& f : std::as_const(data.fields))
-        if (exact && f.writable)
-            exact = roundTripsExactly(declaredTypes.value(f.name.toLower()), f.numeric, f.integer);
-    data.rows = std::move(rows.rows);
-    m_rs.load(&m_db, std::move(data), keep);
-    m_loaded = exact ? fileState() : FileState();
-    return true;
-}
-
-bool DataControl::reuseRows(const QString& path)
-{
-    // Reading a large result again costs far more than working with it; rows already held
-    // are taken up again when they are provably what a fresh read would give: the same file
-    // (not replaced on disk) through the same connection, no other connection has committed
-    // to it, its tables are as they were, and every row written since went through this
-    // recordset with nothing else changed alongside (a trigger's changes count too).
-    if (!m_loaded.connection || !m_db.isOpen() || m_db.handle() != m_loaded.connection ||
-        m_rs.m_editMode != adEditNone || !m_rs.m_rowsAsFile || !folders::samePath(m_db.path(), path))
-        return false;
-    const FileState now = fileState();
-    if (now.fileId.isEmpty() || now.fileId != m_loaded.fileId || !now.schema.isValid() ||
-        now.schema != m_loaded.schema || !now.dataVersion.isValid() || now.dataVersion != m_loaded.dataVersion ||
-        now.changes != m_loaded.changes + m_rs.m_ownChanges)
-        return false;
-    if (m_rs.m_ownChanges == 0 && now.source == m_loaded.source) {
-        m_rs.reloadSame();
-        m_loaded = now;
-        return true;
-    }
-    // Every row of the table in the order of some of its columns: sorted here, as the file
-    // would sort them.
-    if (sortHeldRows()) {
-        m_loaded = now;
-        return true;
-    }
-    // Rows changed, added or removed, or another selection of the same table: the file
-    // says which rows the query gives and in which order, by their rid alone.
-    const QString order = keyQuery(m_source);
-    if (order.isEmpty() || sourceTableOf(m_source).compare(m_rs.m_table, Qt::CaseInsensitive) != 0)
-        return false;
-    Database::Rows keys;
-    if (!m_db.query(order, {}, &keys))
-        return false;
-    QList<qint64> inOrder;
-    inOrder.reserve(keys.rows.size());
-    for (const QVariantList& r : std::as_const(keys.rows)) {
-        if (r.isEmpty() || r.first().typeId() != QMetaType::LongLong)
-            return false;
-        inOrder << r.first().toLongLong();
-    }
-    if (!m_rs.reloadInOrder(inOrder))
-        return false;
-    m_loaded = now;
-    return true;
-}
-
-namespace {
-
-}  // namespace
-
-struct Sort_Term {
-    QString name;
-    int field = -1;
-    bool descending = false;
-    bool nocase = false;
-};
-
-namespace {
-
-// One value as the database orders it: empty first, then numbers by value, then texts by
-// their UTF-8 bytes (with A-Z read as a-z under NOCASE), then anything else by its bytes.
-// The bytes of all keys are kept in one buffer, so that sorting a large result allocates
-// next to nothing.
-struct Sort_Key {
-    int kind = 0;
-    long double number = 0;  // holds every whole number and every double exactly
-    size_t offset = 0;
-    size_t length = 0;
-};
-
-void appendUtf8(std::string& out, QStringView text, bool nocase)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text.at(i).unicode();
-        if (c < 0x80) {
-            if (nocase && c >= U'A' && c <= U'Z')
-                c += U'a' - U'A';
-            out.push_back(char(c));
-            continue;
-        }
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
-        else if (QChar::isSurrogate(c))
-            c = 0xFFFD;  // as the text was written to the file
-        if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        }
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
-
-// False for a kind of value the rows are never read as.
-bool makeSortKey(const QVariant& v, bool nocase, std::string& bytes, Sort_Key& k)
-{
-    k = Sort_Key();
-    if (v.isNull() || !v.isValid())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        k.kind = 1;
-        k.number = static_cast<long double>(v.toDouble());
-        return true;
-    case QMetaType::QString:
-        k.kind = 2;
-        k.offset = bytes.size();
-        appendUtf8(bytes, *static_cast<const QString*>(v.constData()), nocase);
-        k.length = bytes.size() - k.offset;
-        return true;
-    case QMetaType::QByteArray: {
-        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
-        k.kind = 3;
-        k.offset = bytes.size();
-        bytes.append(b.constData(), size_t(b.size()));
-        k.length = size_t(b.size());
-        return true;
-    }
-    default:
-        if (!isNumberType(v))
-            return false;
-        k.kind = 1;
-        k.number = static_cast<long double>(v.toLongLong());
-        return true;
-    }
-}
-
-int compareKeys(const Sort_Key& a, const Sort_Key& b, const char* bytes)
-{
-    if (a.kind != b.kind)
-        return a.kind < b.kind ? -1 : 1;
-    if (a.kind == 0)
-        return 0;
-    if (a.kind == 1)
-        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-    const size_t n = std::min(a.length, b.length);
-    const int c = n > 0 ? std::memcmp(bytes + a.offset, bytes + b.offset, n) : 0;
-    if (c != 0)
-        return c;
-    return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
-}
-
-}  // namespace
-
-bool DataControl::tableOrder(const QString& source, QString* table, QList<Sort_Term>* terms)
-{
-    // Only "select * from <table> order by <column> [asc|desc], ...": every row of the table,
-    // ordered by columns whose comparison is known here.
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s+order\\s+by\\s+(.+?)\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = form.match(source);
-    if (!m.hasMatch() || !m_db.isOpen())
-        return false;
-    static const QRegularExpression termForm(
-        QStringLiteral("^\\s*(?:\"([^\"]+)\"|\\[([^\\]]+)\\]|([A-Za-z_][A-Za-z0-9_]*))\\s*(asc|desc)?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    *table = m.captured(1);
-    terms->clear();
-    const QByteArray tableName = table->toUtf8();
-    for (const QString& text : m.captured(2).split(u',')) {
-        const QRegularExpressionMatch t = termForm.match(text);
-        if (!t.hasMatch())
-            return false;
-        Sort_Term term;
-        term.name = t.captured(1) + t.captured(2) + t.captured(3);
-        term.descending = t.captured(4).compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0;
-        // A name that is no column of the table (an alias, say) fails here too.
-        const char* collation = nullptr;
-        if (sqlite3_table_column_metadata(m_db.handle(), "main", tableName.constData(), term.name.toUtf8().constData(),
-                                          nullptr, &collation, nullptr, nullptr, nullptr) != SQLITE_OK ||
-            !collation)
-            return false;
-        if (qstricmp(collation, "NOCASE") == 0)
-            term.nocase = true;
-        else if (qstricmp(collation, "BINARY") != 0)
-            return false;
-        *terms << term;
-    }
-    return true;
-}
-
-namespace {
-
-// The order of the rows by the terms, as the file sorts them; rows equal in every term in
-// the order of their ties. False when a value is of a kind the rows are never read as.
-bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, const std::vector<qint64>& ties,
-              std::vector<int>* order)
-{
-    const int n = int(rows.size());
-    const int width = int(terms.size());
-    if (width == 0)
-        return false;
-    std::vector<Sort_Key> keys(size_t(n) * size_t(width));
-    std::string bytes;
-    bytes.reserve(size_t(n) * size_t(width) * 12);
-    for (int r = 0; r < n; ++r) {
-        const QVariantList& row = rows.at(r);
-        for (int t = 0; t < width; ++t)
-            if (!makeSortKey(row.at(terms.at(t).field), terms.at(t).nocase, bytes, keys[size_t(r) * width + t]))
-                return false;
-    }
-    // Eight bytes of the first term are kept beside each row, big-endian, so that most
-    // comparisons settle there without looking further: the eight after the bytes that all
-    // texts (or all byte values) of the term begin with, as student numbers of one course do.
-    const char* const data = bytes.data();
-    size_t common[2] = {0, 0};
-    const Sort_Key* first[2] = {nullptr, nullptr};
-    for (int r = 0; r < n; ++r) {
-        const Sort_Key& k = keys[size_t(r) * width];
-        if (k.kind < 2)
-            continue;
-        const int kind = k.kind - 2;
-        if (!first[kind]) {
-            first[kind] = &k;
-            common[kind] = k.length;
-            continue;
-        }
-        size_t same = 0;
-        const size_t most = std::min(common[kind], k.length);
-        while (same < most && data[k.offset + same] == data[first[kind]->offset + same])
-            ++same;
-        common[kind] = same;
-    }
-    struct Entry {
-        quint64 prefix;
-        int kind;
-        int row;
-    };
-    std::vector<Entry> entries(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r) {
-        const Sort_Key& k = keys[size_t(r) * width];
-        quint64 prefix = 0;
-        if (k.kind >= 2) {
-            const size_t from = common[k.kind - 2];
-            for (size_t i = from; i < from + 8; ++i)
-                prefix = (prefix << 8) | (i < k.length ? quint8(data[k.offset + i]) : 0u);
-        }
-        entries[size_t(r)] = Entry{prefix, k.kind, r};
-    }
-    const bool firstDescending = terms.first().descending;
-    const auto before = [&](const Entry& x, const Entry& y) {
-        if (x.kind != y.kind)
-            return firstDescending ? x.kind > y.kind : x.kind < y.kind;
-        if (x.prefix != y.prefix)
-            return firstDescending ? x.prefix > y.prefix : x.prefix < y.prefix;
-        const int a = x.row, b = y.row;
-        for (int t = 0; t < width; ++t) {
-            const int c = compareKeys(keys[size_t(a) * width + t], keys[size_t(b) * width + t], data);
-            if (c != 0)
-                return terms.at(t).descending ? c > 0 : c < 0;
-        }
-        return ties[size_t(a)] < ties[size_t(b)];
-    };
-    // Rows seldom change places between two readings: a row added at the end, scores changed.
-    if (!std::is_sorted(entries.begin(), entries.end(), before))
-        std::sort(entries.begin(), entries.end(), before);
-    order->resize(size_t(n));
-    for (int r = 0; r < n; ++r)
-        (*order)[size_t(r)] = entries[size_t(r)].row;
-    return true;
-}
-
-}  // namespace
-
-bool DataControl::sortHeldRows()
-{
-    ::Recordset& rs = m_rs;
-    QString table;
-    QList<Sort_Term> terms;
-    if (rs.m_keyField < 0 || !tableOrder(m_source, &table, &terms) || table.compare(rs.m_table, Qt::CaseInsensitive) != 0)
-        return false;
-    for (Sort_Term& term : terms)
-        if ((term.field = rs.fieldIndex(term.name)) < 0)
-            return false;
-    // The rows held are rows of the table, each once; as many as the table has, they are all of it.
-    const int n = rs.m_rows.size();
-    if (m_db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(jetsql::quoteName(rs.m_table))).toLongLong() != n)
-        return false;
-    // Rows equal in every column come in the order the file keeps them, by rid.
-    std::vector<qint64> rids(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r)
-        rids[size_t(r)] = keyOf(rs.m_rows.at(r).at(rs.m_keyField));
-    std::vector<int> order;
-    if (!sortRows(rs.m_rows, terms, rids, &order))
-        return false;
-    rs.reloadRows(order);
-    return true;
-}
-
-bool DataControl::readInOrder(Database::Rows* rows)
-{
-    // The file reads a whole table faster than it sorts it: such a query is read as it lies
-    // and sorted here, as the file would have sorted it (rows equal in every column keep the
-    // order they were read in, as they do there).
-    QString table;
-    QList<Sort_Term> terms;
-    if (!tableOrder(m_source, &table, &terms))
-        return m_db.query(m_source, {}, rows);
-    Database::Rows read;
-    if (!m_db.query(QStringLiteral("SELECT * FROM %1").arg(jetsql::quoteName(table)), {}, &read))
-        return m_db.query(m_source, {}, rows);
-    bool known = true;
-    for (Sort_Term& term : terms) {
-        term.field = -1;
-        for (int c = 0; c < read.columns.size() && term.field < 0; ++c)
-            if (read.columns.at(c).compare(term.name, Qt::CaseInsensitive) == 0)
-                term.field = c;
-        known = known && term.field >= 0;
-    }
-    std::vector<qint64> position(static_cast<size_t>(read.rows.size()));
-    for (size_t i = 0; i < position.size(); ++i)
-        position[i] = qint64(i);
-    std::vector<int> order;
-    if (!known || !sortRows(read.rows, terms, position, &order))
-        return m_db.query(m_source, {}, rows);
-    rows->columns = std::move(read.columns);
-    rows->rows.clear();
-    rows->rows.reserve(read.rows.size());
-    for (const int r : order)
-        rows->rows << std::move(read.rows[r]);
-    return true;
-}
-
-QString DataControl::keyQuery(const QString& source) const
-{
-    // Only "select * from <table> ..." names every column of the rows held; the same query
-    // selecting the rid instead gives the rows' order. An ORDER BY by column position would
-    // mean another column once the list is the rid alone, so such a query is read in full.
-    if (m_rs.m_keyField < 0)
-        return QString();
-    static const QRegularExpression all(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = all.match(source);
-    if (!m.hasMatch())
-        return QString();
-    const QString rest = source.mid(m.capturedEnd());
-    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b(.*?)(?:\\blimit\\b.*)?$"),
-                                            QRegularExpression::CaseInsensitiveOption |
-                                                QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch o = orderBy.match(rest);
-    if (o.hasMatch()) {
-        static const QRegularExpression position(QStringLiteral("^\\s*[+-]?\\d"));
-        for (const QString& term : o.captured(1).split(u','))
-            if (position.match(term).hasMatch())
-                return QString();
-    }
-    return QStringLiteral("SELECT %1 FROM %2").arg(jetsql::quoteName(m_rs.keyName()), rest);
-}
-
-DataControl::FileState DataControl::fileState()
-{
-    FileState s;
-    s.connection = m_db.handle();
-    s.changes = m_db.totalChanges();
-    s.schema = m_db.scalar(QStringLiteral("PRAGMA schema_version"));
-    s.dataVersion = m_db.scalar(QStringLiteral("PRAGMA data_version"));
-    s.fileId = fileIdentity(m_db.path());
-    s.source = m_source;
-    return s;
-}
-
-void DataControl::Close()
-{
-    m_loaded = FileState();
-    m_rs.storePending();
-    if (m_batch) {
-        m_db.rollback();
-        m_batch = false;
-        m_batchBroken = true;
-    }
-    m_rs.unload();
-    m_db.close();
-}
-
-void DataControl::batchLost()
-{
-    m_batch = false;
-    m_batchBroken = true;
-    m_db.rollback();
-    reload(true);
-}
-
-bool DataControl::BeginTrans()
-{
-    m_error.clear();
-    if (m_batch)
-        return fail(QStringLiteral("A batch is already open"));
-    if (!m_db.isOpen())
-        return fail(QStringLiteral("The data control holds no database"));
-    if (!m_rs.storePending())
-        return fail(m_rs.lastError());
-    if (!m_db.beginTransaction())
-        return fail(readableError(m_db.lastError()));
-    m_batch = true;
-    m_batchBroken = false;
-    return true;
-}
-
-bool DataControl::CommitTrans()
-{
-    m_error.clear();
-    if (!m_batch) {
-        if (m_batchBroken) {
-            m_batchBroken = false;
-            return fail(QStringLiteral("The batch was given up and the file left as it was"));
-        }
-        return fail(QStringLiteral("No batch is open"));
-    }
-    m_rs.storePending();
-    if (!m_batch) {
-        m_batchBroken = false;
-        return fail(QStringLiteral("The batch was given up and the file left as it was"));
-    }
-    if (!m_db.commit()) {
-        const QString why = readableError(m_db.lastError());
-        m_batch = false;
-        m_db.rollback();
-        reload(true);
-        return fail(why);
-    }
-    m_batch = false;
-    return true;
-}
-
-bool DataControl::RollbackTrans()
-{
-    m_error.clear();
-    if (!m_batch) {
-        const bool broken = m_batchBroken;
-        m_batchBroken = false;
-        if (broken)
-            return true;  // already rolled back when it was given up
-        return fail(QStringLiteral("No batch is open"));
-    }
-    m_rs.CancelUpdate();
-    m_batch = false;
-    const bool ok = m_db.rollback();
-    const QString why = m_db.lastError();
-    reload(true);
-    return ok ? true : fail(why);
-}
-
-bool DataControl::Batch(const std::function<bool()>& work)
-{
-    if (!BeginTrans())
-        return false;
-    const bool ok = work();
-    if (ok)
-        return CommitTrans();
-    const QString why = m_rs.lastError().isEmpty() ? QStringLiteral("The changes were abandoned") : m_rs.lastError();
-    RollbackTrans();
-    return fail(why);
 }

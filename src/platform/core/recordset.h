@@ -1,7 +1,7 @@
 #pragma once
-// The data control that binds the result grid to a table of a database file, and the
-// recordset it holds: the rows of one query kept in memory, a current row, and every change
-// written back to the file row by row, found there by the table's rid.
+// The data control that binds the result grid to a table of a database file (datacontrol.h),
+// and the recordset it holds: the rows of one query kept in memory, a current row, and every
+// change written back to the file row by row, found there by the table's rid.
 //
 // It behaves as the desktop data control the program was designed around:
 //  - a change to the current row stays pending until Update, or until the recordset moves
@@ -17,6 +17,7 @@
 // of reading it.
 
 #include "platform/core/database.h"
+#include "platform/core/tablecolumns.h"
 
 #include <QHash>
 #include <QList>
@@ -40,18 +41,6 @@ constexpr int adEditAdd = 2;
 // Find's direction.
 constexpr int adSearchForward = 1;
 constexpr int adSearchBackward = -1;
-
-// What the recordset knows of one of its columns.
-struct FieldInfo {
-    QString name;
-    bool numeric = false;      // stored as a number; values given as text must read as one
-    bool integer = false;      // a whole-number column
-    int definedSize = 0;       // longest text the column takes; 0 when unlimited
-    bool notNull = false;
-    bool writable = false;     // a column of the source table that the program may set
-    bool autoNumber = false;   // numbered by the database (rid)
-    QVariant defaultValue;     // what a new row holds until it is set
-};
 
 class Recordset;
 
@@ -137,7 +126,8 @@ public:
     int AbsolutePosition() const;
     bool setAbsolutePosition(int position);
     // Identifies a row for as long as the rows are loaded; a row with a rid keeps its
-    // bookmark (the rid) across a Refresh. 0 when there is no current row.
+    // bookmark (the rid) across a Refresh, a new row from the moment it is stored. 0 when
+    // there is no current row.
     qint64 Bookmark() const;
     bool setBookmark(qint64 bookmark);
     int EditMode() const { return m_editMode; }
@@ -180,6 +170,10 @@ public:
     // now stands there (the last row when the gap is at the end); -1 at Bof or Eof.
     int displayRow() const;
 
+    // Whether a value fits a column (the reason when it does not), and the value as the
+    // column would hold it: the check setValue applies.
+    tablecolumns::Fit fitValue(int field, const QVariant& value) const;
+
 signals:
     void rowsAboutToBeReset();
     void rowsReset();
@@ -203,6 +197,8 @@ private:
         QList<QVariantList> rows;
     };
     void load(Database* db, Loaded&& data, qint64 keepBookmark);
+    // Ends an edit or an addition without storing it.
+    void clearEdit();
     void reloadSame();
     // Takes up the rows held again in the order of the keys (rids) given, the first row
     // current, as a fresh read giving those rows would; false, with nothing changed, unless
@@ -261,97 +257,5 @@ private:
     QString m_error;
 };
 
-struct Sort_Term;
-
-class DataControl : public QObject {
-    Q_OBJECT
-public:
-    explicit DataControl(QObject* parent = nullptr);
-    ~DataControl() override;
-
-    // The binding. Setting either takes effect at the next Refresh.
-    const QString& ConnectionString() const { return m_connection; }
-    void setConnectionString(const QString& connection) { m_connection = connection; }
-    const QString& RecordSource() const { return m_source; }
-    void setRecordSource(const QString& sql) { m_source = sql; }
-
-    // Stores a pending change, then opens the file named by "Data Source=" (a connection to
-    // another file is closed first, so that file is released), runs the record source and
-    // loads its rows; the first row becomes current. On failure the rows are empty and no
-    // connection stays open.
-    bool Refresh();
-    // Stores a pending change, empties the rows and closes the connection.
-    void Close();
-    // The file the data control holds open, "" when none.
-    QString path() const { return m_db.isOpen() ? m_db.path() : QString(); }
-
-    ::Recordset& Recordset() { return m_rs; }
-    const ::Recordset& Recordset() const { return m_rs; }
-
-    // The caption shown on the control (the current record number).
-    const QString& Caption() const { return m_caption; }
-    void setCaption(const QString& caption);
-
-    // Several changes in one transaction on the data control's own connection. While a batch
-    // is open, each Update is part of it; CommitTrans makes them all durable. RollbackTrans,
-    // a failed commit, or a failure that made the database give the batch up, puts the file
-    // back as it was and reloads the rows from it (the current row kept where it still exists).
-    bool BeginTrans();
-    bool CommitTrans();
-    bool RollbackTrans();
-    bool inTransaction() const { return m_batch; }
-    // Runs work inside a batch: committed when work returns true, rolled back otherwise.
-    // False when work failed or the commit did; lastError() says why.
-    bool Batch(const std::function<bool()>& work);
-
-    // The connection itself, for statements a batch needs besides row changes. Rows changed
-    // through it show in the recordset only after the next Refresh.
-    Database& Connection() { return m_db; }
-
-    const QString& lastError() const { return m_error; }
-
-    // Closes every data control's connection (the program's files are closed before it ends).
-    static void CloseAll();
-
-signals:
-    void CaptionChanged(const QString& caption);
-
-private:
-    friend class ::Recordset;
-    bool fail(const QString& text);
-    bool reload(bool keepPosition);
-    void batchLost();
-    struct FileState {
-        sqlite3* connection = nullptr;
-        qint64 changes = -1;
-        QVariant schema;
-        QVariant dataVersion;  // changes when another connection commits to the file
-        QString fileId;
-        QString source;
-    };
-    FileState fileState();
-    // Takes up the rows held again, without reading them, when they are what the file holds.
-    bool reuseRows(const QString& path);
-    // The table and the columns a query of every row of one table is ordered by, with how
-    // each compares; false for a query of any other kind.
-    bool tableOrder(const QString& source, QString* table, QList<Sort_Term>* terms);
-    // Puts the rows held in the order of such a query, as the file would; false when the
-    // record source is not one.
-    bool sortHeldRows();
-    // Runs the record source into rows.
-    bool readInOrder(Database::Rows* rows);
-    // The record source selecting only the rows' rid, in the same order; "" when there is none.
-    QString keyQuery(const QString& source) const;
-
-    Database m_db;
-    ::Recordset m_rs;
-    QString m_connection;
-    QString m_source;
-    QString m_caption;
-    QString m_error;
-    bool m_batch = false;
-    bool m_batchBroken = false;
-    // What the file held when the rows were last read; invalid when the rows held cannot
-    // stand in for the file.
-    FileState m_loaded;
-};
+// Recordset and DataControl came as one header; including this one still gives both.
+#include "platform/core/datacontrol.h"

@@ -652,27 +652,24 @@ bool DataGrid::commitCell(int row, int col, const QVariant& typed)
     const FieldInfo& f = rs->fieldInfo(col);
     const QString label = vb::Trim(columnLabel(col));
     const QString text = typed.toString();
-    QVariant value;
-    if (f.numeric) {
-        const QString t = vb::Trim(text);
-        const bool number = vb::IsNumeric(t) && std::isfinite(vb::Val(t));
-        if (!number) {
-            const QString prompt = t.isEmpty()
-                                       ? QStringLiteral("  ") + label + QStringLiteral(" NEEDS A NUMBER  ")
-                                       : QStringLiteral("  ") + t + QStringLiteral(" IS NOT A NUMBER: ") + label +
-                                             QStringLiteral(" NEEDS A NUMBER  ");
-            Message_Box(prompt, vbExclamation, QStringLiteral("Invalid Entry"));
-            return false;
-        }
-        value = vb::Val(t);
-    } else {
-        if (f.definedSize > 0 && text.toUcs4().size() > f.definedSize) {
-            Message_Box(QStringLiteral("  TOO LONG: ") + label + QStringLiteral(" TAKES AT MOST %1 CHARACTERS  ").arg(f.definedSize),
-                        vbExclamation, QStringLiteral("Invalid Entry"));
-            return false;
-        }
-        value = text;
+    // Numbers may come with spaces around them; the column's own check says whether the
+    // typed text fits, and the message says it in the grid's words.
+    const QString t = f.numeric ? vb::Trim(text) : text;
+    tablecolumns::Fit fit = rs->fitValue(col, t);
+    if (fit.fault == tablecolumns::Fault::NotNumber) {
+        const QString prompt = t.isEmpty() ? QStringLiteral("  ") + label + QStringLiteral(" NEEDS A NUMBER  ")
+                                           : QStringLiteral("  ") + t + QStringLiteral(" IS NOT A NUMBER: ") + label +
+                                                 QStringLiteral(" NEEDS A NUMBER  ");
+        Message_Box(prompt, vbExclamation, QStringLiteral("Invalid Entry"));
+        return false;
     }
+    if (fit.fault == tablecolumns::Fault::TooLong) {
+        Message_Box(QStringLiteral("  TOO LONG: ") + label + QStringLiteral(" TAKES AT MOST %1 CHARACTERS  ").arg(f.definedSize),
+                    vbExclamation, QStringLiteral("Invalid Entry"));
+        return false;
+    }
+    // Any other refusal is worded by setValue below.
+    const QVariant value = fit.fits() ? std::move(fit.value) : QVariant(t);
     if (rs->valueAt(row, col) == value && rs->valueAt(row, col).typeId() == value.typeId())
         return true;
     if (row != rs->currentRow()) {

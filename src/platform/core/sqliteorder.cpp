@@ -1,0 +1,229 @@
+#include "platform/core/sqliteorder.h"
+
+#include "platform/core/tablecolumns.h"
+
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace sqliteorder {
+
+namespace {
+
+// Whole numbers and doubles compare by value, as the file compares them, only if one type
+// holds both exactly: a 64-bit integer needs 64 bits of mantissa.
+static_assert(std::numeric_limits<long double>::digits >= 64,
+              "sorting needs a long double that holds every 64-bit integer exactly");
+
+// One value as the database orders it: empty first, then numbers by value, then texts by
+// their UTF-8 bytes (with A-Z read as a-z under NOCASE), then anything else by its bytes.
+// The bytes of all keys are kept in one buffer, so that sorting a large result allocates
+// next to nothing.
+struct Sort_Key {
+    int kind = 0;
+    long double number = 0;  // exact for every whole number and every double (see above)
+    size_t offset = 0;
+    size_t length = 0;
+};
+
+void appendUtf8(std::string& out, QStringView text, bool nocase)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (c < 0x80) {
+            if (nocase && c >= U'A' && c <= U'Z')
+                c += U'a' - U'A';
+            out.push_back(char(c));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+        else if (QChar::isSurrogate(c))
+            c = 0xFFFD;  // as the text was written to the file
+        if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        }
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// False for a kind of value the rows are never read as.
+bool makeSortKey(const QVariant& v, bool nocase, std::string& bytes, Sort_Key& k)
+{
+    k = Sort_Key();
+    if (v.isNull() || !v.isValid())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        k.kind = 1;
+        k.number = static_cast<long double>(v.toDouble());
+        return true;
+    case QMetaType::QString:
+        k.kind = 2;
+        k.offset = bytes.size();
+        appendUtf8(bytes, *static_cast<const QString*>(v.constData()), nocase);
+        k.length = bytes.size() - k.offset;
+        return true;
+    case QMetaType::QByteArray: {
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+        k.kind = 3;
+        k.offset = bytes.size();
+        bytes.append(b.constData(), size_t(b.size()));
+        k.length = size_t(b.size());
+        return true;
+    }
+    default:
+        if (!tablecolumns::isNumberValue(v))
+            return false;
+        k.kind = 1;
+        k.number = static_cast<long double>(v.toLongLong());
+        return true;
+    }
+}
+
+int compareKeys(const Sort_Key& a, const Sort_Key& b, const char* bytes)
+{
+    if (a.kind != b.kind)
+        return a.kind < b.kind ? -1 : 1;
+    if (a.kind == 0)
+        return 0;
+    if (a.kind == 1)
+        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    const size_t n = std::min(a.length, b.length);
+    const int c = n > 0 ? std::memcmp(bytes + a.offset, bytes + b.offset, n) : 0;
+    if (c != 0)
+        return c;
+    return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
+}
+
+
+}  // namespace
+
+bool tableOrder(sqlite3* db, const QString& source, QString* table, QList<Sort_Term>* terms)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s+order\\s+by\\s+(.+?)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = form.match(source);
+    if (!m.hasMatch() || !db)
+        return false;
+    static const QRegularExpression termForm(
+        QStringLiteral("^\\s*(?:\"([^\"]+)\"|\\[([^\\]]+)\\]|([A-Za-z_][A-Za-z0-9_]*))\\s*(asc|desc)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    *table = m.captured(1);
+    terms->clear();
+    const QByteArray tableName = table->toUtf8();
+    for (const QString& text : m.captured(2).split(u',')) {
+        const QRegularExpressionMatch t = termForm.match(text);
+        if (!t.hasMatch())
+            return false;
+        Sort_Term term;
+        term.name = t.captured(1) + t.captured(2) + t.captured(3);
+        term.descending = t.captured(4).compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0;
+        // A name that is no column of the table (an alias, say) fails here too.
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(db, "main", tableName.constData(), term.name.toUtf8().constData(),
+                                          nullptr, &collation, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            !collation)
+            return false;
+        if (qstricmp(collation, "NOCASE") == 0)
+            term.nocase = true;
+        else if (qstricmp(collation, "BINARY") != 0)
+            return false;
+        *terms << term;
+    }
+    return true;
+}
+
+bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, const std::vector<qint64>& ties,
+              std::vector<int>* order)
+{
+    const int n = int(rows.size());
+    const int width = int(terms.size());
+    if (width == 0)
+        return false;
+    std::vector<Sort_Key> keys(size_t(n) * size_t(width));
+    std::string bytes;
+    bytes.reserve(size_t(n) * size_t(width) * 12);
+    for (int r = 0; r < n; ++r) {
+        const QVariantList& row = rows.at(r);
+        for (int t = 0; t < width; ++t)
+            if (!makeSortKey(row.at(terms.at(t).field), terms.at(t).nocase, bytes, keys[size_t(r) * width + t]))
+                return false;
+    }
+    // Eight bytes of the first term are kept beside each row, big-endian, so that most
+    // comparisons settle there without looking further: the eight after the bytes that all
+    // texts (or all byte values) of the term begin with, as student numbers of one course do.
+    const char* const data = bytes.data();
+    size_t common[2] = {0, 0};
+    const Sort_Key* first[2] = {nullptr, nullptr};
+    for (int r = 0; r < n; ++r) {
+        const Sort_Key& k = keys[size_t(r) * width];
+        if (k.kind < 2)
+            continue;
+        const int kind = k.kind - 2;
+        if (!first[kind]) {
+            first[kind] = &k;
+            common[kind] = k.length;
+            continue;
+        }
+        size_t same = 0;
+        const size_t most = std::min(common[kind], k.length);
+        while (same < most && data[k.offset + same] == data[first[kind]->offset + same])
+            ++same;
+        common[kind] = same;
+    }
+    struct Entry {
+        quint64 prefix;
+        int kind;
+        int row;
+    };
+    std::vector<Entry> entries(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        const Sort_Key& k = keys[size_t(r) * width];
+        quint64 prefix = 0;
+        if (k.kind >= 2) {
+            const size_t from = common[k.kind - 2];
+            for (size_t i = from; i < from + 8; ++i)
+                prefix = (prefix << 8) | (i < k.length ? quint8(data[k.offset + i]) : 0u);
+        }
+        entries[size_t(r)] = Entry{prefix, k.kind, r};
+    }
+    const bool firstDescending = terms.first().descending;
+    const auto before = [&](const Entry& x, const Entry& y) {
+        if (x.kind != y.kind)
+            return firstDescending ? x.kind > y.kind : x.kind < y.kind;
+        if (x.prefix != y.prefix)
+            return firstDescending ? x.prefix > y.prefix : x.prefix < y.prefix;
+        const int a = x.row, b = y.row;
+        for (int t = 0; t < width; ++t) {
+            const int c = compareKeys(keys[size_t(a) * width + t], keys[size_t(b) * width + t], data);
+            if (c != 0)
+                return terms.at(t).descending ? c > 0 : c < 0;
+        }
+        return ties[size_t(a)] < ties[size_t(b)];
+    };
+    // Rows seldom change places between two readings: a row added at the end, scores changed.
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::sort(entries.begin(), entries.end(), before);
+    order->resize(size_t(n));
+    for (int r = 0; r < n; ++r)
+        (*order)[size_t(r)] = entries[size_t(r)].row;
+    return true;
+}
+
+
+}  // namespace sqliteorder
