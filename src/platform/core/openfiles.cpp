@@ -36,9 +36,19 @@ bool Take_Instance_Lock(const QString& lockPath, QString* error)
 
 bool Instance_Lock_Held() { return g_lockFd >= 0; }
 
+void Release_Instance_Lock()
+{
+    if (g_lockFd < 0)
+        return;
+    ::close(g_lockFd);  // closing the descriptor releases the lock
+    g_lockFd = -1;
+}
+
 void Close_All_Files()
 {
-    // Besides the lock, only the data controls keep a file open beyond one operation (the
-    // result on screen); every other file is closed by the operation that opened it.
+    // Besides the lock, two kinds of connection outlive one operation: the data controls'
+    // (the result on screen), closed here, and the preview panel's to the report database,
+    // which the panel closes when it goes. Every other file is closed by the operation that
+    // opened it.
     DataControl::CloseAll();
 }

@@ -8,6 +8,8 @@
 // A second call in the same process while the lock is held returns true.
 bool Take_Instance_Lock(const QString& lockPath, QString* error = nullptr);
 bool Instance_Lock_Held();
+// Gives the lock up (a new run of the program in the same process, as tests make).
+void Release_Instance_Lock();
 // Closes every file the program holds open. The single-instance lock is not a file the
 // user's commands may release: it stays held until the process ends.
 void Close_All_Files();

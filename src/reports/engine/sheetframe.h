@@ -15,9 +15,6 @@
 #include <optional>
 #include <vector>
 
-// Shared by the CA and NCE sheets: a showing of either rebuilds it once (see ReloadOnce).
-inline int Report_Reload_Count = 0;
-
 namespace sheets {
 
 // The main window, as a sheet needs it: locked while the sheet is built and shown, unlocked

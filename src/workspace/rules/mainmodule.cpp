@@ -12,35 +12,8 @@
 
 void Reset_Shared_State()
 {
-    Result_Path.clear();
-    Course_Code.clear();
-    Course_Title.clear();
-    Course_Unit = 0;
-    Course_Session.clear();
-    Course_Dept.clear();
-    Course_Level.clear();
-    Course_Semester.clear();
-    Lecturer_Name.clear();
-    Lecturer_Phone.clear();
-    Main_Caption.clear();
-    Gen_File_Name.clear();
-    Open_Mode = 0;
-    Picked_Code.clear();
-    Picked_Session.clear();
-    List_Order = 0;
-    Last_Result_Folder.clear();
-    Grade_Count_A = Grade_Count_B = Grade_Count_C = Grade_Count_D = Grade_Count_E = Grade_Count_F = 0;
-    Report_Count_A = Report_Count_BB = Report_Count_B = Report_Count_CC = 0;
-    Report_Count_C = Report_Count_D = Report_Count_E = Report_Count_F = 0;
-    Duplicate_Numbers.clear();
-    Grading_Error = false;
-    Report_Type = 0;
-    Degree_Format = 0;
-    Report_Code.clear();
-    Report_Audience = Report_Content = Line_Height = Page_No_On = Page_No_Format = 0;
-    NCE_TP_IT = Vantel_Project_IT = Degree_TP = Degree_Project = 0;
-    Report_Form_Loads = 0;
-    Conn_String.clear();
+    Shared = Shared_State();
+    Release_Instance_Lock();
 }
 
 QString Connection_String(const QString& path)
