@@ -230,7 +230,8 @@ void EditCourse::cancel_Click() { Unload(); }
 
 void EditCourse::Form_Unload()
 {
-    Student::instance().Adodc1->Refresh();
+    if (Student::exists())
+        Student::instance().Adodc1->Refresh();
     setMainEnabled(true);
     Do_Events();
 }

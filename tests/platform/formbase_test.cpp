@@ -2,8 +2,12 @@
 
 #include "platform/core/messagehost.h"
 
+#include "platform/core/events.h"
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,46 @@ public:
     void Form_Activate() override { ++activations; }
     int activations = 0;
 };
+
+// A window whose unload pauses for events, as most of the program's windows do, and looks
+// at itself meanwhile.
+class Pausing : public Form<Pausing> {
+public:
+    Pausing()
+    {
+        button = new QPushButton(QStringLiteral("Go"), this);
+        button->resize(80, 30);
+        connect(button, &QPushButton::clicked, this, [] { ++clicks; });
+    }
+    void Form_Load() override
+    {
+        if (unloadOnLoad)
+            Unload();
+    }
+    void Form_Unload() override
+    {
+        if (beforePause)
+            beforePause(*this);
+        Do_Events();
+        visibleDuring = isVisible();
+        existsDuring = exists();
+    }
+    QPushButton* button = nullptr;
+    std::function<void(Pausing&)> beforePause;
+    bool visibleDuring = true, existsDuring = true;
+    static inline int clicks = 0;
+    static inline bool unloadOnLoad = false;
+};
+
+// A click on the middle of a widget, queued as the window system queues one.
+void queueClick(QWidget* w)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(w, new QMouseEvent(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                                                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                       Qt::NoModifier));
+}
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -134,4 +178,47 @@ TEST(FormBase, AWindowMayUnloadItselfFromItsOwnHandler)
     EXPECT_FALSE(Probe::exists());
     flushDeletes();
     EXPECT_FALSE(Probe::exists());
+}
+
+TEST(FormBase, DuringItsUnloadTheWindowIsGoneAndAClickReachesNothing)
+{
+    QWidget main;
+    main.show();
+    auto* other = new QPushButton(QStringLiteral("Main"), &main);
+    int mainClicks = 0;
+    QObject::connect(other, &QPushButton::clicked, [&] { ++mainClicks; });
+    Pausing::clicks = 0;
+    Pausing& p = Pausing::Show();
+    // Both clicks arrive while the unload pauses.
+    p.beforePause = [&](Pausing& self) {
+        queueClick(self.button);
+        queueClick(other);
+    };
+    p.Unload();
+    EXPECT_FALSE(p.visibleDuring);
+    EXPECT_FALSE(p.existsDuring);
+    EXPECT_EQ(Pausing::clicks, 0);
+    EXPECT_EQ(mainClicks, 0);
+    flushDeletes();
+    // Afterwards the main window takes clicks again.
+    queueClick(other);
+    Do_Events();
+    EXPECT_EQ(mainClicks, 1);
+}
+
+TEST(FormBase, AWindowItsLoadUnloadedIsNeitherShownNorHandedOutAsLoaded)
+{
+    Pausing::unloadOnLoad = true;
+    EXPECT_EQ(Pausing::loadedInstance(), nullptr);
+    EXPECT_FALSE(Pausing::exists());
+    Pausing& p = Pausing::Show();  // a window on its way out, never shown
+    EXPECT_TRUE(p.isUnloading());
+    EXPECT_FALSE(p.isVisible());
+    Pausing::unloadOnLoad = false;
+    flushDeletes();
+    Pausing* loaded = Pausing::loadedInstance();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded, &Pausing::instance());
+    Pausing::unload();
+    flushDeletes();
 }

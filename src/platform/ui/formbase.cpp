@@ -1,6 +1,7 @@
 #include "platform/ui/formbase.h"
 
 #include "platform/core/messagehost.h"
+#include "platform/ui/inputhold.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,13 +46,16 @@ void FormBase::Unload()
     if (m_unloading)
         return;
     m_unloading = true;
-    Form_Unload();
-    if (m_modal)
-        setMainEnabled(true);
     hide();
     releaseInstance();
     if (s_lastActive == this)
         s_lastActive = nullptr;
+    {
+        const InputHold hold;
+        Form_Unload();
+    }
+    if (m_modal)
+        setMainEnabled(true);
     deleteLater();
 }
 

@@ -29,9 +29,11 @@ public:
     // The window the user last moved to.
     static FormBase* activeForm();
 
-    // Runs Form_Unload, gives the main window back when modal, hides the window and destroys
-    // the instance once control is back in the event loop, so a handler of the window may
-    // unload its own window.
+    // Hides the window and ends it being the default instance, runs Form_Unload with the
+    // user's input held off (Form_Unload may pause for events: a click then reaches no
+    // window, and naming the window meanwhile makes a fresh one), gives the main window back
+    // when modal, and destroys the window once control is back in the event loop, so a
+    // handler of the window may unload its own window.
     void Unload();
     bool isUnloading() const { return m_unloading; }
 
@@ -72,23 +74,36 @@ private:
 template <class T>
 class Form : public FormBase {
 public:
-    // The default instance, made (and loaded) on first use.
+    // The default instance, made (and loaded) on first use. When its load unloaded it again,
+    // this is the window on its way out (alive until control is back in the event loop);
+    // loadedInstance() tells the two apart.
     static T& instance()
     {
         if (!s_instance) {
-            s_instance = new T();
-            s_instance->runLoad();
+            T* made = new T();
+            s_instance = made;
+            made->runLoad();
+            return *made;
         }
         return *s_instance;
     }
+    // As instance(), but null when the load unloaded the window.
+    static T* loadedInstance()
+    {
+        instance();
+        return s_instance;
+    }
     static bool exists() { return s_instance != nullptr; }
-    // Loads the window when needed, shows it and makes it the active window.
+    // Loads the window when needed, shows it and makes it the active window (unless its load
+    // unloaded it).
     static T& Show()
     {
         T& f = instance();
-        f.show();
-        f.raise();
-        f.activateWindow();
+        if (!f.isUnloading()) {
+            f.show();
+            f.raise();
+            f.activateWindow();
+        }
         return f;
     }
     static void unload()
