@@ -1,6 +1,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/twips.h"
 
+#include "platform/core/events.h"
 #include "platform/core/recordset.h"
 #include "result_fixture.h"
 #include "support/scripted_host.h"
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using fixture::Student;
@@ -225,6 +227,31 @@ TEST_F(DataGridTest, OutlivesItsDataControl)
     second.repaint();
 }
 
+TEST_F(DataGridTest, ADataControlGoingAwayStoresAndShowsNothing)
+{
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.exec(QStringLiteral("create trigger no_666 before update on Result_data when new.exam = 666 "
+                                           "begin select raise(abort, 'refused by the file'); end")));
+    }
+    for (const char* typed : {"75", "666"}) {
+        auto other = std::make_unique<DataControl>();
+        fixture::bind(*other, path);
+        DataGrid second;
+        second.setDataSource(other.get());
+        ASSERT_TRUE(other->Recordset().setValue(QStringLiteral("exam"), QString::fromLatin1(typed)));
+        other.reset();
+        Do_Events();
+        EXPECT_EQ(fixture::onDisk(path, "exam")[1], "20") << typed;
+        EXPECT_TRUE(host.shown().isEmpty()) << typed;
+    }
+    // The close the program calls still stores the change.
+    ASSERT_TRUE(rs().setValue(QStringLiteral("exam"), QStringLiteral("75")));
+    dc.Close();
+    EXPECT_EQ(fixture::onDisk(path, "exam")[1], "75");
+}
+
 struct ResizeCase {
     const char* name;
     bool cancel;
@@ -284,10 +311,38 @@ TEST_F(DataGridTest, AChangeTheFileRefusesIsReportedAndTheStoredValueShown)
         ASSERT_TRUE(db.exec(QStringLiteral("create trigger no_666 before update on Result_data when new.exam = 666 "
                                            "begin select raise(abort, 'refused by the file'); end")));
     }
+    // Where the grid stands when the message is shown.
+    class Watching final : public MessageHost {
+    public:
+        Watching(MessageHost* answers, std::function<void()> look) : m_answers(answers), m_look(std::move(look))
+        {
+            m_previous = setMessageHost(this);
+        }
+        ~Watching() override { setMessageHost(m_previous); }
+        int messageBox(const QString& p, int f, const QString& t) override
+        {
+            m_look();
+            return m_answers->messageBox(p, f, t);
+        }
+        QString inputBox(const QString& p, const QString& t, const QString& d) override { return m_answers->inputBox(p, t, d); }
+
+    private:
+        MessageHost* m_answers;
+        MessageHost* m_previous = nullptr;
+        std::function<void()> m_look;
+    };
+    int rowAtMessage = -1;
+    Watching watching(&host, [&] { rowAtMessage = grid.currentIndex().row(); });
+
     grid.setCurrentIndex(cell(0, "exam"));
     ASSERT_TRUE(model()->setData(cell(0, "exam"), QStringLiteral("666")));
     grid.setCurrentIndex(cell(1, "exam"));
+    // The store failed in the middle of the row change: the message waits until it is over.
+    EXPECT_TRUE(host.shown().isEmpty());
+    Do_Events();
+    Do_Events();
     ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(rowAtMessage, 1);
     EXPECT_TRUE(host.last().prompt.startsWith(QStringLiteral("  THE CHANGE COULD NOT BE STORED: refused by the file")))
         << host.last().prompt.toStdString();
     EXPECT_EQ(host.last().flags, vbCritical);

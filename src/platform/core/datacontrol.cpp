@@ -29,7 +29,15 @@ DataControl::DataControl(QObject* parent) : QObject(parent)
 DataControl::~DataControl()
 {
     liveControls().removeAll(this);
-    Close();
+    // Going away stores and announces nothing: a pending change is stored by the Close the
+    // program calls, and whatever shows the rows may be going away too. An open batch is
+    // given up, so the file stays as it was.
+    m_rs.blockSignals(true);
+    m_rs.clearEdit();
+    if (m_batch)
+        m_db.rollback();
+    m_rs.unload();
+    m_db.close();
 }
 
 void DataControl::CloseAll()

@@ -27,7 +27,8 @@ public:
     // loads its rows; the first row becomes current. On failure the rows are empty and no
     // connection stays open.
     bool Refresh();
-    // Stores a pending change, empties the rows and closes the connection.
+    // Stores a pending change, empties the rows and closes the connection. Destroying the
+    // data control neither stores nor announces anything: a pending change is dropped.
     void Close();
     // The file the data control holds open, "" when none.
     QString path() const { return m_db.isOpen() ? m_db.path() : QString(); }

@@ -400,10 +400,16 @@ void DataGrid::setDataSource(DataControl* source)
             m_model->rowChanged(row);
         });
         m_links << connect(rs, &Recordset::currentChanged, this, [this](int) { followRecordset(); });
-        m_links << connect(rs, &Recordset::storeFailed, this, [](const QString& why) {
-            Message_Box(QStringLiteral("  THE CHANGE COULD NOT BE STORED: ") + why + QStringLiteral("  "), vbCritical,
-                        QStringLiteral("Entry Not Stored"));
-        });
+        // A store fails in the middle of a data operation (the view changing its current row,
+        // a Refresh): the message waits until that operation is over, so no box runs its own
+        // event loop inside it.
+        m_links << connect(
+            rs, &Recordset::storeFailed, this,
+            [](const QString& why) {
+                Message_Box(QStringLiteral("  THE CHANGE COULD NOT BE STORED: ") + why + QStringLiteral("  "),
+                            vbCritical, QStringLiteral("Entry Not Stored"));
+            },
+            Qt::QueuedConnection);
         m_links << connect(m_source, &QObject::destroyed, this, [this] {
             // Its recordset is already gone: nothing may read it from here on.
             m_links.clear();
