@@ -241,10 +241,12 @@ void Student::AddScore_Click()
     std::optional<Column_Update> update;
     if (Ad[1]->isChecked()) {
         Mk->setText(vb::Trim(Mk->text()));
-        const std::optional<int> mark = Entry_Number(Mk->text());
         Do_Events();
-        if (Mark_Refused(Mk->text())) {
-            Message_Box(Illegal_Addition_Prompt(Mk->text()), vbOKOnly, Illegal_Addition_Title);
+        // Read after the pause, and once: the mark checked is the mark added.
+        const QString typed = Mk->text();
+        const std::optional<int> mark = Entry_Number(typed);
+        if (!mark || Mark_Refused(typed)) {
+            Message_Box(Illegal_Addition_Prompt(typed), vbOKOnly, Illegal_Addition_Title);
             Mk->setFocus();
             return;
         }
@@ -267,13 +269,14 @@ void Student::AddScore_Click()
         }
         // A percentage that cannot be held (written with an exponent, say) is refused as a
         // mark is.
-        if (Percentage_Refused(Pcnt->text())) {
-            Message_Box(Illegal_Addition_Prompt(Pcnt->text()), vbOKOnly, Illegal_Addition_Title);
+        const QString typed = Pcnt->text();
+        const std::optional<int> percent = Entry_Number(typed);
+        if (!percent || Percentage_Refused(typed)) {
+            Message_Box(Illegal_Addition_Prompt(typed), vbOKOnly, Illegal_Addition_Title);
             Pcnt->setFocus();
             return;
         }
-        update = Add_Percentage_Update(ComboScore->currentText(), ComboPercent->currentText(),
-                                       *Entry_Number(Pcnt->text()));
+        update = Add_Percentage_Update(ComboScore->currentText(), ComboPercent->currentText(), *percent);
     }
     if (!update)
         return;

@@ -1,12 +1,12 @@
 #include "platform/ui/formbase.h"
 
 #include "platform/core/messagehost.h"
+#include "support/queued_input.h"
 
 #include "platform/core/events.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -61,16 +61,6 @@ public:
     static inline int clicks = 0;
     static inline bool unloadOnLoad = false;
 };
-
-// A click on the middle of a widget, queued as the window system queues one.
-void queueClick(QWidget* w)
-{
-    const QPointF at = QRectF(w->rect()).center();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        QCoreApplication::postEvent(w, new QMouseEvent(type, at, w->mapToGlobal(at), Qt::LeftButton,
-                                                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                       Qt::NoModifier));
-}
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -200,9 +190,9 @@ TEST(FormBase, DuringItsUnloadTheWindowIsGoneAndAClickReachesNothing)
     EXPECT_EQ(Pausing::clicks, 0);
     EXPECT_EQ(mainClicks, 0);
     flushDeletes();
-    // Afterwards the main window takes clicks again.
+    // Afterwards the main window takes clicks again (delivered as the event loop does).
     queueClick(other);
-    Do_Events();
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(mainClicks, 1);
 }
 

@@ -15,6 +15,7 @@
 #include "reports/reportwindow.h"
 #include "reports/sheet_course.h"
 #include "support/qt_print.h"
+#include "support/queued_input.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
 
@@ -356,6 +357,20 @@ TEST_F(ReportsViewTest, MainWindowStaysLockedWhileSheetsComeAndGo)
     sheet()->close();
     QApplication::processEvents();
     EXPECT_EQ(sheet(), nullptr);
+    EXPECT_FALSE(main.isEnabled());
+}
+
+TEST_F(ReportsViewTest, AClickWhileACommandRunsIsDropped)
+{
+    ReportsView& v = open();
+    // Exit is clicked while a change of the zoom redraws the sheet.
+    queueClick(v.R_Exit);
+    v.ZS[1]->setChecked(true);
+    v.ZS_Click(1);
+    EXPECT_TRUE(ReportsView::exists());
+    // Dropped, not kept for later.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(ReportsView::exists());
     EXPECT_FALSE(main.isEnabled());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/numberedtoolbar.h"
 #include "platform/ui/panelstatusbar.h"
 #include "support/qt_print.h"
+#include "support/queued_input.h"
 #include "support/result_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
@@ -171,6 +172,19 @@ TEST_F(OpenFileTest, OpeningLoadsTheHeaderAndShowsTheCourse)
     EXPECT_TRUE(s.isEnabled());
     EXPECT_FALSE(OpenFile::exists());
     EXPECT_TRUE(host.shown().isEmpty());
+}
+
+TEST_F(OpenFileTest, AClickWhileTheOpenRunsIsDropped)
+{
+    OpenFile& w = showIn(inRoot("2024_2025"));
+    ASSERT_TRUE(pick(w, "GSE1012024-2025.Rst"));
+    // Delete is clicked while the result opens.
+    queueClick(w.Del);
+    w.OppenFile_Click();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Result_Path, s2425("GSE1012024-2025.Rst"));
+    EXPECT_TRUE(QFile::exists(Result_Path));
+    EXPECT_TRUE(host.shown().isEmpty()) << host.prompts().join(u'|').toStdString();
 }
 
 TEST_F(OpenFileTest, AFailedOpenChangesNothing)

@@ -9,7 +9,34 @@
 #include <cstdlib>
 
 namespace {
+
 std::function<void()> g_endHandler;
+std::function<void()> g_holdBegin;
+std::function<void()> g_holdEnd;
+int g_pauses = 0;
+
+class Pause {
+public:
+    Pause()
+    {
+        if (g_pauses++ == 0 && g_holdBegin)
+            g_holdBegin();
+    }
+    ~Pause()
+    {
+        if (--g_pauses == 0 && g_holdEnd)
+            g_holdEnd();
+    }
+    Pause(const Pause&) = delete;
+    Pause& operator=(const Pause&) = delete;
+};
+
+}  // namespace
+
+void setPauseHold(std::function<void()> begin, std::function<void()> end)
+{
+    g_holdBegin = std::move(begin);
+    g_holdEnd = std::move(end);
 }
 
 void Wait_Ms(double ms)
@@ -19,6 +46,7 @@ void Wait_Ms(double ms)
     }
     if (ms < 1)
         ms = 1;
+    const Pause pause;
     QEventLoop loop;
     QTimer::singleShot(static_cast<int>(ms + 0.5), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::AllEvents);
@@ -26,8 +54,10 @@ void Wait_Ms(double ms)
 
 void Do_Events()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!QCoreApplication::instance())
+        return;
+    const Pause pause;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void setEndProcessHandler(std::function<void()> handler) { g_endHandler = std::move(handler); }

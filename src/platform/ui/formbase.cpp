@@ -11,7 +11,7 @@
 QPointer<QWidget> FormBase::s_main;
 QPointer<FormBase> FormBase::s_lastActive;
 
-FormBase::FormBase(Qt::WindowFlags flags) : QWidget(nullptr, flags) {}
+FormBase::FormBase(Qt::WindowFlags flags) : QWidget(nullptr, flags) { InputHold::holdDuringPauses(); }
 
 FormBase::~FormBase()
 {

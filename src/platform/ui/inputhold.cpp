@@ -1,9 +1,13 @@
 #include "platform/ui/inputhold.h"
 
+#include "platform/core/events.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QList>
 #include <QPointer>
+
+#include <optional>
 
 namespace {
 
@@ -96,3 +100,14 @@ InputHold::~InputHold()
 }
 
 bool InputHold::active() { return g_holds > 0; }
+
+void InputHold::holdDuringPauses()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    // Pauses nest, and only the outermost begins and ends a hold: one at a time is enough.
+    static std::optional<InputHold> pauseHold;
+    setPauseHold([] { pauseHold.emplace(); }, [] { pauseHold.reset(); });
+}

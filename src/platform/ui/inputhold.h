@@ -17,6 +17,9 @@ public:
 
     // True while some hold is in force.
     static bool active();
+    // Makes every Wait_Ms and Do_Events of the program hold input for as long as it pauses
+    // (once is enough; every window of the program asks for it when it is made).
+    static void holdDuringPauses();
 
 private:
     qsizetype m_start = 0;
