@@ -1,6 +1,8 @@
 #include "reports/reportwindow.h"
 
+#include "platform/core/events.h"
 #include "platform/ui/twips.h"
+#include "reports/sheetsettings.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -152,7 +154,7 @@ ReportWindow* ReportWindow::Of(const QString& sheet)
     // this instance instead of making a second one.
     windows().insert(sheet, w);
     linkMainWindow();
-    w->m_frame.DataReport_Initialize();
+    w->m_frame.DataReport_Initialize(Sheet_Options_Now());
     w->setDataSource(nullptr);
     return w;
 }
@@ -166,6 +168,7 @@ ReportWindow::ReportWindow(const SheetSettings& settings)
         hide();
         resize(1, 1);
     });
+    m_frame.setPause(Do_Events);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,7 @@
 #include "reporting/rules/reportdata.h"
 #include "reports/engine/layoutfile.h"
 #include "reports/reportwindow.h"
+#include "reports/sheetsettings.h"
 #include "reports/sheet_course.h"
 #include "support/qt_print.h"
 #include "support/queued_input.h"

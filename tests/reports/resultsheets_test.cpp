@@ -5,6 +5,7 @@
 #include "pdfwords.h"
 #include "rdata_course.h"
 #include "reports/engine/sheetframe.h"
+#include "reports/sheetsettings.h"
 #include "reports/engine/sheetrenderer.h"
 #include "sheet_course.h"
 #include "support/temp_home.h"
@@ -124,7 +125,7 @@ protected:
         auto rows = rdatacourse::rows(s->kind, totals);
         SheetFrame frame(*s);
         EXPECT_TRUE(frame.hasDesign()) << frame.designError().toStdString();
-        frame.DataReport_Initialize();
+        frame.DataReport_Initialize(Sheet_Options_Now());
         out.layout = frame.layout();
         out.renderer = std::make_unique<SheetRenderer>(frame.layout(), rows);
         for (int i = 0; i < out.renderer->pageCount(); ++i)
@@ -536,7 +537,7 @@ TEST_F(ResultSheetTest, TheTotalCountsTheSheetsOwnLetters)
         Report_Count_F = 1;
         Report_Count_D = 2;
         Report_Count_E = 1;
-        frame.DataReport_Initialize();
+        frame.DataReport_Initialize(Sheet_Options_Now());
         EXPECT_EQ(frame.layout().findControl(u"Label65")->caption, QLatin1String(c.total));
     }
 }

@@ -1,4 +1,5 @@
 #include "reports/engine/sheetframe.h"
+#include "reports/sheetsettings.h"
 #include "sheet_course.h"
 #include "support/temp_home.h"
 
@@ -22,7 +23,7 @@ protected:
         EXPECT_NE(s, nullptr) << sheet;
         SheetFrame frame(*s);
         EXPECT_TRUE(frame.hasDesign()) << frame.designError().toStdString();
-        frame.DataReport_Initialize();
+        frame.DataReport_Initialize(Sheet_Options_Now());
         return frame.layout();
     }
 
@@ -307,7 +308,7 @@ TEST_F(SheetFrameTest, CountKeysPrintThroughTwoDigits)
     Report_Count_B = 7;
     Report_Count_F = 25;
     SheetFrame frame(s, design);
-    frame.DataReport_Initialize();
+    frame.DataReport_Initialize(Sheet_Options_Now());
     const SheetSection& f = frame.layout().section(SectionKind::ReportFooter);
     QStringList got;
     for (const SheetControl& c : f.controls)
@@ -338,7 +339,7 @@ TEST_F(SheetFrameTest, ReloadBuildsEachShowingTwiceAndLeavesTheCounterAtNought)
         int hides = 0;
         SheetFrame frame(*sheetSettings(QString::fromLatin1(sheet)));
         frame.setHideWindow([&] { ++hides; });
-        frame.DataReport_Initialize();
+        frame.DataReport_Initialize(Sheet_Options_Now());
         EXPECT_EQ(frame.builds(), 2) << sheet;
         EXPECT_EQ(hides, 2) << sheet;
         EXPECT_EQ(Report_Reload_Count, 0) << sheet;
@@ -354,7 +355,7 @@ TEST_F(SheetFrameTest, ReloadBuildsEachShowingTwiceAndLeavesTheCounterAtNought)
     // A counter left raised is lowered without a rebuild.
     Report_Reload_Count = 1;
     SheetFrame frame(*sheetSettings(QStringLiteral("ca")));
-    frame.DataReport_Initialize();
+    frame.DataReport_Initialize(Sheet_Options_Now());
     EXPECT_EQ(frame.builds(), 1);
     EXPECT_EQ(Report_Reload_Count, 0);
     setMainWindowLink({});
@@ -366,12 +367,12 @@ TEST_F(SheetFrameTest, EveryShowingStartsFromTheDesign)
     SheetFrame frame(s);
     NCE_TP_IT = 1;
     Report_Audience = 2;
-    frame.DataReport_Initialize();
+    frame.DataReport_Initialize(Sheet_Options_Now());
     EXPECT_FALSE(frame.layout().findControl(u"Label25")->visible);
     NCE_TP_IT = 0;
     Report_Audience = 1;
     Course_Title = QStringLiteral("Other Title");
-    frame.DataReport_Initialize();
+    frame.DataReport_Initialize(Sheet_Options_Now());
     EXPECT_TRUE(frame.layout().findControl(u"Label25")->visible);
     EXPECT_FALSE(frame.layout().findControl(u"Label1")->visible);
     EXPECT_EQ(frame.layout().findControl(u"CTitle")->caption, QStringLiteral("Title: Other Title"));

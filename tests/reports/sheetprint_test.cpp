@@ -2,6 +2,7 @@
 // reaches the pages, on paper and in the PDF.
 
 #include "reports/engine/sheetframe.h"
+#include "reports/sheetsettings.h"
 #include "reports/engine/sheetrenderer.h"
 #include "sheet_course.h"
 #include "support/temp_home.h"
@@ -53,7 +54,7 @@ protected:
     {
         auto rows = sheetcourse::rows(students);
         SheetFrame frame(*sheetSettings(QString::fromLatin1(name)));
-        frame.DataReport_Initialize();
+        frame.DataReport_Initialize(Sheet_Options_Now());
         return SheetRenderer(frame.layout(), rows);
     }
 

@@ -1,9 +1,7 @@
 #include "reports/engine/sheetframe.h"
 
-#include "platform/core/events.h"
 #include "platform/core/vbtext.h"
 #include "reports/engine/layoutfile.h"
-#include "workspace/rules/mainmodule.h"
 
 #include <algorithm>
 
@@ -27,20 +25,6 @@ bool SheetSettings::hasStep(SheetStep s) const
     return std::find(steps.begin(), steps.end(), s) != steps.end();
 }
 
-CaptionKey countKey(const QString& key, std::function<double()> count)
-{
-    return {key, [count = std::move(count)] { return Two_Digits(count ? count() : 0); }};
-}
-
-QString Grade_Share_Text(double count)
-{
-    const double total = Grade_Count_A + Grade_Count_B + Grade_Count_C + Grade_Count_D +
-                         Grade_Count_E + Grade_Count_F;
-    // Nobody graded: the share has no value, and the sheet must still print, so it reads 0.
-    const double share = total > 0 ? vb::Round_Even(count / total * 100.0) : 0.0;
-    return u'(' + QString::number(static_cast<long long>(share)) + QStringLiteral("%)");
-}
-
 SheetControl* Find_Control(SheetSection& section, QStringView key)
 {
     if (SheetControl* c = section.findByName(key))
@@ -60,8 +44,9 @@ SheetFrame::SheetFrame(const SheetSettings& settings, std::optional<SheetLayout>
         m_designError = QStringLiteral("no design");
 }
 
-void SheetFrame::DataReport_Initialize()
+void SheetFrame::DataReport_Initialize(const SheetOptions& options)
 {
+    m_options = options;
     m_builds = 0;
     build();
 }
@@ -70,7 +55,8 @@ void SheetFrame::DataReport_Terminate()
 {
     if (mainWindowLink().setEnabled)
         mainWindowLink().setEnabled(true);
-    Do_Events();
+    if (m_pause)
+        m_pause();
     if (mainWindowLink().setFocus)
         mainWindowLink().setFocus();
 }
@@ -82,7 +68,7 @@ void SheetFrame::build()
     for (const SheetStep step : m_settings.steps) {
         switch (step) {
         case SheetStep::GradesOnly:
-            if (Report_Content == 1)
+            if (m_options.content == 1)
                 gradesOnly();
             break;
         case SheetStep::ProgrammeOptions:
@@ -91,7 +77,8 @@ void SheetFrame::build()
         case SheetStep::HideWindow:
             if (m_hideWindow)
                 m_hideWindow();
-            Do_Events();
+            if (m_pause)
+                m_pause();
             break;
         case SheetStep::LockMainWindow:
             if (mainWindowLink().setEnabled)
@@ -103,12 +90,16 @@ void SheetFrame::build()
             // Whatever the first build would still have done belongs to an instance nobody
             // sees, so it stops here. The window itself stays: closing and reopening it
             // would only flash it on the screen.
-            if (Report_Reload_Count < 1) {
-                ++Report_Reload_Count;
-                build();
-                return;
+            {
+                int alone = 0;
+                int& count = m_options.reloadCount ? *m_options.reloadCount : alone;
+                if (count < 1) {
+                    ++count;
+                    build();
+                    return;
+                }
+                count = 0;
             }
-            Report_Reload_Count = 0;
             break;
         case SheetStep::HeaderCaptions:
             headerCaptions();
@@ -126,7 +117,7 @@ void SheetFrame::build()
             rulesAndCentring();
             break;
         case SheetStep::SignatureBlock:
-            if (Report_Audience == 2)
+            if (m_options.audience == 2)
                 signatureBlock();
             break;
         case SheetStep::PageNumbers:
@@ -220,17 +211,17 @@ void SheetFrame::gradeSummary()
 
 void SheetFrame::examinerName()
 {
-    if (vb::Trim(Lecturer_Name).isEmpty())
+    if (m_options.examiner.isEmpty())
         return;
     for (SheetControl& c : m_layout.section(SectionKind::ReportFooter).controls)
         if (c.hasCaption() && vb::Trim(c.caption).startsWith(m_settings.examinerPrefix))
-            c.caption = QStringLiteral(": ") + Proper_Case(Lecturer_Name);
+            c.caption = QStringLiteral(": ") + m_options.examiner;
 }
 
 void SheetFrame::rowHeight()
 {
-    if (Line_Height >= 1 && Line_Height <= 4)
-        m_layout.section(SectionKind::Detail).height = m_settings.rowHeights[Line_Height - 1];
+    if (m_options.lineHeight >= 1 && m_options.lineHeight <= 4)
+        m_layout.section(SectionKind::Detail).height = m_settings.rowHeights[m_options.lineHeight - 1];
 }
 
 void SheetFrame::rulesAndCentring()
@@ -239,13 +230,13 @@ void SheetFrame::rulesAndCentring()
     const int h = detail.height;
     for (SheetControl& c : detail.controls) {
         const int w = c.width;
-        if (w <= 15 && Line_Height > 0) {
+        if (w <= 15 && m_options.lineHeight > 0) {
             c.height = h;
             c.top = 0;
         }
-        if (w > 5 && w < 3500 && Line_Height > 1)
+        if (w > 5 && w < 3500 && m_options.lineHeight > 1)
             c.top = static_cast<int>(vb::Int((h - c.height) / 2.0));
-        if (w > 5000 && Line_Height > 1)
+        if (w > 5000 && m_options.lineHeight > 1)
             c.top = static_cast<int>(vb::Int(m_settings.rowRuleFactor * h));
     }
 }
@@ -260,12 +251,12 @@ void SheetFrame::pageNumbers()
 {
     SheetSection& footer = m_layout.section(SectionKind::PageFooter);
     SheetControl* paging = footer.controls.empty() ? nullptr : &footer.controls.front();
-    if (Page_No_On == 1) {
+    if (m_options.pageNoOn == 1) {
         if (!paging)
             return;
         paging->visible = true;
         paging->height = 255;
-        if (Page_No_Format == 2 && paging->hasCaption())
+        if (m_options.pageNoFormat == 2 && paging->hasCaption())
             paging->caption = m_settings.pageOfPages;
         return;
     }

@@ -32,11 +32,11 @@ enum class SheetStep {
     ProgrammeOptions,  // the sheet's own options hide, move or recaption controls
     HideWindow,        // the sheet's window shrinks and hides while it is built
     LockMainWindow,    // the main window is disabled until the sheet ends
-    ReloadOnce,        // the sheet is rebuilt once per showing (Report_Reload_Count)
+    ReloadOnce,        // the sheet is rebuilt once per showing (SheetOptions::reloadCount)
     HeaderCaptions,    // caption keys of the report header get their values
     GradeSummary,      // caption keys of the report footer get the counts
     ExaminerName,      // the examiner line of the report footer gets the lecturer's name
-    RowHeight,         // Line_Height sets the detail height
+    RowHeight,         // the line-height step sets the detail height
     RulesAndCentring,  // rules span the row, boxes centre in it, the row rule sits at its foot
     SignatureBlock,    // audience 2 shows every report-footer control
     PageNumbers,       // the page-number label and the page footer
@@ -52,9 +52,6 @@ struct CaptionKey {
     QString key;
     std::function<QString()> value;
 };
-
-// A count key of the grade summary: the count printed through Two_Digits ("00", "07", " 25").
-CaptionKey countKey(const QString& key, std::function<double()> count);
 
 // One change a programme option makes to a control found by name in its section.
 struct ControlEdit {
@@ -103,16 +100,17 @@ struct SheetSettings {
     bool hasStep(SheetStep s) const;
 };
 
-// The settings of a sheet by its name ("ca", "ExamCollege"); nullptr for a name that is no sheet.
-const SheetSettings* sheetSettings(const QString& name);
-// The sheet name of a Report_Kind 1..8, whether or not that sheet is built yet.
-QString sheetNameOfKind(int kind);
-// The preview's caption of a Report_Kind ("CA", "NCE", ...).
-QString sheetCaptionOfKind(int kind);
-
-// The NCE sheet's share of one grade among all graded students: "(" + whole per cent + "%)",
-// halves to the even neighbour. With nobody graded every share is "(0%)".
-QString Grade_Share_Text(double count);
+// What a build of a sheet takes from the report options and the open course, handed in by
+// whoever builds it (the sheet windows fill it from the program's shared state).
+struct SheetOptions {
+    int content = 0;       // 1: grades only (GradesOnly)
+    int audience = 0;      // 2: individual lecturers (SignatureBlock)
+    int lineHeight = 0;    // the row-height step 1..4; 0 when none is chosen
+    int pageNoOn = 0;      // 1: page numbers
+    int pageNoFormat = 0;  // 2: page of pages
+    QString examiner;      // the lecturer's name as printed; "" when there is none
+    int* reloadCount = nullptr;  // the counter of ReloadOnce; none: every build reloads once
+};
 
 // The control of a section whose trimmed name, or else trimmed caption, is exactly `key`
 // (case-sensitive, blanks trimmed); nullptr when there is none, which is no error.
@@ -131,10 +129,13 @@ public:
 
     // Called by HideWindow: the sheet's own window shrinks to nothing and hides.
     void setHideWindow(std::function<void()> hide) { m_hideWindow = std::move(hide); }
+    // Lets the windows handle their pending events (after HideWindow, and when the sheet
+    // ends); without it nothing waits.
+    void setPause(std::function<void()> pause) { m_pause = std::move(pause); }
 
     // Builds the sheet from a fresh copy of its design and runs the sheet's steps with the
-    // shared variables as they stand now.
-    void DataReport_Initialize();
+    // options given.
+    void DataReport_Initialize(const SheetOptions& options);
     // The sheet ends: the main window is unlocked, pending events run, the main window
     // gets the focus.
     void DataReport_Terminate();
@@ -164,6 +165,8 @@ private:
     QString m_designError;
     SheetLayout m_layout;
     std::function<void()> m_hideWindow;
+    std::function<void()> m_pause;
+    SheetOptions m_options;
     int m_builds = 0;
 };
 

@@ -1,13 +1,39 @@
-// The names, keys and numbers of each result sheet, over the one pipeline of sheetframe.cpp.
+#include "reports/sheetsettings.h"
 
 #include "platform/core/vbtext.h"
-#include "reports/engine/sheetframe.h"
 #include "workspace/rules/mainmodule.h"
 
 #include <algorithm>
 #include <array>
 
 namespace sheets {
+
+CaptionKey countKey(const QString& key, std::function<double()> count)
+{
+    return {key, [count = std::move(count)] { return Two_Digits(count ? count() : 0); }};
+}
+
+QString Grade_Share_Text(double count)
+{
+    const double total = Grade_Count_A + Grade_Count_B + Grade_Count_C + Grade_Count_D +
+                         Grade_Count_E + Grade_Count_F;
+    // Nobody graded: the share has no value, and the sheet must still print, so it reads 0.
+    const double share = total > 0 ? vb::Round_Even(count / total * 100.0) : 0.0;
+    return u'(' + QString::number(static_cast<long long>(share)) + QStringLiteral("%)");
+}
+
+SheetOptions Sheet_Options_Now()
+{
+    SheetOptions o;
+    o.content = Report_Content;
+    o.audience = Report_Audience;
+    o.lineHeight = Line_Height;
+    o.pageNoOn = Page_No_On;
+    o.pageNoFormat = Page_No_Format;
+    o.examiner = vb::Trim(Lecturer_Name).isEmpty() ? QString() : Proper_Case(Lecturer_Name);
+    o.reloadCount = &Report_Reload_Count;
+    return o;
+}
 
 namespace {
 
