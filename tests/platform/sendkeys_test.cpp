@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -100,6 +103,27 @@ TEST_F(SendKeysTest, ShortcutsRunAsFromTheKeyboard)
 {
     EXPECT_TRUE(Send_Keys(QStringLiteral("%(f)"), false));
     EXPECT_EQ(shortcutRuns, 1);
+    EXPECT_TRUE(first->text().isEmpty());
+
+    // A menu item's shortcut and a button's mnemonic, with the text box focused.
+    QMenuBar bar(&window);
+    QMenu* menu = bar.addMenu(QStringLiteral("&Tools"));
+    int saves = 0, goes = 0;
+    QAction* save = menu->addAction(QStringLiteral("Save"));
+    save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    QObject::connect(save, &QAction::triggered, [&] { ++saves; });
+    auto* go = new QPushButton(QStringLiteral("&Go"), &window);
+    go->show();
+    QObject::connect(go, &QPushButton::clicked, [&] { ++goes; });
+    bar.show();
+    first->setFocus();
+    EXPECT_TRUE(Send_Keys(QStringLiteral("^(s)%(g)"), false));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(goes, 1);
+    // A disabled item takes nothing.
+    save->setEnabled(false);
+    EXPECT_TRUE(Send_Keys(QStringLiteral("^(s)"), false));
+    EXPECT_EQ(saves, 1);
     EXPECT_TRUE(first->text().isEmpty());
 }
 
