@@ -3,7 +3,7 @@
 
 #include "platform/core/events.h"
 #include "platform/core/recordset.h"
-#include "result_fixture.h"
+#include "support/result_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/folders.h"
 #include "platform/core/openfiles.h"
-#include "result_fixture.h"
+#include "support/result_fixture.h"
 #include "support/temp_home.h"
 #include "workspace/rules/mainmodule.h"
 

@@ -15,6 +15,7 @@
 #include "reports/reportwindow.h"
 #include "reports/sheetsettings.h"
 #include "reports/sheet_course.h"
+#include "support/pdf_text.h"
 #include "support/qt_print.h"
 #include "support/queued_input.h"
 #include "support/scripted_host.h"
@@ -59,15 +60,6 @@ public:
 private:
     MessageHost* m_previous = nullptr;
 };
-
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("pdftotext failed");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class ReportsViewTest : public HomeTest {
 protected:

@@ -10,6 +10,7 @@
 #include "reporting/reportform.h"
 #include "reporting/reportsview.h"
 #include "reports/reportwindow.h"
+#include "support/pdf_text.h"
 #include "support/qt_print.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
@@ -53,15 +54,6 @@ void type(QLineEdit* box, const QString& text)
 {
     box->clear();
     box->insert(text);
-}
-
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("pdftotext failed");
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class RoadTest : public HomeTest {

@@ -1,6 +1,7 @@
 #include "reports/engine/layoutfile.h"
 #include "reports/engine/sheetrenderer.h"
 #include "sheet_fixture.h"
+#include "support/pdf_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,15 +14,6 @@
 namespace {
 
 using namespace sheets;
-
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The NCE design with its captions filled and page numbers on, over `count` graded rows.
 SheetRenderer nceSheet(int count)

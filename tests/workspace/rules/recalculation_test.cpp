@@ -1,6 +1,6 @@
 #include "workspace/rules/recalculation.h"
 
-#include "../../platform/result_fixture.h"
+#include "support/result_fixture.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
