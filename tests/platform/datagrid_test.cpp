@@ -312,27 +312,8 @@ TEST_F(DataGridTest, AChangeTheFileRefusesIsReportedAndTheStoredValueShown)
                                            "begin select raise(abort, 'refused by the file'); end")));
     }
     // Where the grid stands when the message is shown.
-    class Watching final : public MessageHost {
-    public:
-        Watching(MessageHost* answers, std::function<void()> look) : m_answers(answers), m_look(std::move(look))
-        {
-            m_previous = setMessageHost(this);
-        }
-        ~Watching() override { setMessageHost(m_previous); }
-        int messageBox(const QString& p, int f, const QString& t) override
-        {
-            m_look();
-            return m_answers->messageBox(p, f, t);
-        }
-        QString inputBox(const QString& p, const QString& t, const QString& d) override { return m_answers->inputBox(p, t, d); }
-
-    private:
-        MessageHost* m_answers;
-        MessageHost* m_previous = nullptr;
-        std::function<void()> m_look;
-    };
     int rowAtMessage = -1;
-    Watching watching(&host, [&] { rowAtMessage = grid.currentIndex().row(); });
+    WatchingHost watching(&host, [&] { rowAtMessage = grid.currentIndex().row(); });
 
     grid.setCurrentIndex(cell(0, "exam"));
     ASSERT_TRUE(model()->setData(cell(0, "exam"), QStringLiteral("666")));

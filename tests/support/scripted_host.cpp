@@ -24,3 +24,22 @@ QStringList ScriptedHost::prompts() const
         out << b.prompt;
     return out;
 }
+
+WatchingHost::WatchingHost(MessageHost* answers, std::function<void()> look)
+    : m_answers(answers), m_look(std::move(look))
+{
+    m_previous = setMessageHost(this);
+}
+
+WatchingHost::~WatchingHost() { setMessageHost(m_previous); }
+
+int WatchingHost::messageBox(const QString& prompt, int flags, const QString& title)
+{
+    m_look();
+    return m_answers->messageBox(prompt, flags, title);
+}
+
+QString WatchingHost::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return m_answers->inputBox(prompt, title, defaultText);
+}

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct ShownBox {
     QString prompt;
     int flags = 0;
@@ -37,5 +39,20 @@ private:
     QList<int> m_answers;
     QStringList m_inputs;
     QList<ShownBox> m_shown;
+    MessageHost* m_previous = nullptr;
+};
+
+// Hands every box on to another host (a ScriptedHost, say), first running a look at the
+// program's state as it stands while the box is up: a probe of what the user could do then.
+class WatchingHost final : public MessageHost {
+public:
+    WatchingHost(MessageHost* answers, std::function<void()> look);
+    ~WatchingHost() override;
+    int messageBox(const QString& prompt, int flags, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+
+private:
+    MessageHost* m_answers;
+    std::function<void()> m_look;
     MessageHost* m_previous = nullptr;
 };

@@ -183,27 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
         StoreFailure{"FileHeldByAnotherProgram", "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// At every message, tries to type into and click on the main window, as a user would.
-class ProbingHost final : public MessageHost {
-public:
-    ProbingHost(MessageHost* answers, std::function<void()> probe) : m_answers(answers), m_probe(std::move(probe))
-    {
-        m_previous = setMessageHost(this);
-    }
-    ~ProbingHost() override { setMessageHost(m_previous); }
-    int messageBox(const QString& prompt, int flags, const QString& title) override
-    {
-        m_probe();
-        return m_answers->messageBox(prompt, flags, title);
-    }
-    QString inputBox(const QString& p, const QString& t, const QString& d) override { return m_answers->inputBox(p, t, d); }
-
-private:
-    MessageHost* m_answers;
-    MessageHost* m_previous = nullptr;
-    std::function<void()> m_probe;
-};
-
 struct Input_Probe {
     bool enabled = false;
     QString typed;   // the empty-rows box after a key press
@@ -237,7 +216,8 @@ TEST_F(RecalculationTest, WindowTakesNoInputWhileTheWalkRuns)
 {
     openResult({{QStringLiteral("14/13500")}, {QStringLiteral("14/13500")}});
     QList<Input_Probe> during;
-    ProbingHost probe(&host, [&] { during << probeInput(s()); });
+    // At the message, tries to type into and click on the main window, as a user would.
+    WatchingHost probe(&host, [&] { during << probeInput(s()); });
     ASSERT_TRUE(s().Update_Result_Click());
     ASSERT_EQ(during.size(), 1);  // the duplicate's message, with the walk still running
     // The window keeps its look but neither a key nor a click reaches it.
