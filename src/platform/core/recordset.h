@@ -171,7 +171,8 @@ public:
     int displayRow() const;
 
     // Whether a value fits a column (the reason when it does not), and the value as the
-    // column would hold it: the check setValue applies.
+    // column would hold it: the check setValue applies to the value itself. A column that
+    // does not exist raises no fault here; setValue refuses it.
     tablecolumns::Fit fitValue(int field, const QVariant& value) const;
 
 signals:
@@ -197,7 +198,8 @@ private:
         QList<QVariantList> rows;
     };
     void load(Database* db, Loaded&& data, qint64 keepBookmark);
-    // Ends an edit or an addition without storing it.
+    // Forgets the pending change (its values and its mode) without storing it; the rows
+    // are left as they are.
     void clearEdit();
     void reloadSame();
     // Takes up the rows held again in the order of the keys (rids) given, the first row

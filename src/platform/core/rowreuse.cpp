@@ -45,7 +45,7 @@ bool Recordset::reloadInOrder(const QList<qint64>& keys)
 {
     if (keys.size() != m_rows.size())
         return false;
-    // By the rid each row holds: a row added since the read still has a bookmark of its own.
+    // By the rid each row holds (a row added since the read has one once it is stored).
     QHash<qint64, int> rowOfKey;
     rowOfKey.reserve(m_rows.size());
     for (int i = 0; i < m_rows.size(); ++i) {
