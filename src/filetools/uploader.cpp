@@ -12,6 +12,7 @@
 #include "workspace/rules/mainmodule.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -140,6 +141,8 @@ Uploader::Uploader() : Form<Uploader>(Qt::Tool | Qt::FramelessWindowHint)
     BrowserDN = controls::button(Frame3, QString(), "BrowserDN", 120, 3480, 495, 3135);
     BrowserDN->setToolTip(QStringLiteral("Scroll DOWN"));
     BrowserDN->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    BroserUP->setIconSize(QSize(24, 24));
+    BrowserDN->setIconSize(QSize(24, 24));
 
     Frame2 = frame(this, "Frame2", 120, 7800, 12255, 1005);
     RRefresh = controls::button(Frame2, QStringLiteral(" Refresh Browser"), "RRefresh", 120, 180, 2655, 735);
@@ -318,15 +321,19 @@ void Uploader::SelectR_Click()
 }
 
 // A page may open a file chooser only for a real click of the user's, so the click on the
-// file field is a real mouse click on the place where the page shows it.
-void Uploader::clickFileField()
+// file field is a real mouse click on the place where the page shows it. A page still busy
+// laying itself out may miss the click; it is given again, twice at most, while no chooser
+// has opened.
+void Uploader::clickFileField(int attempt)
 {
     const QString script =
         QStringLiteral("(function(){%1var e=zEl('fupload1');if(!e||e.type!='file')return null;"
                        "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();"
                        "return [r.left+r.width/2,r.top+r.height/2];})()")
             .arg(kFindElement);
-    onPage(script, [this](const QVariant& answer) {
+    onPage(script, [this, attempt](const QVariant& answer) {
+        if (isUnloading())
+            return;
         const QVariantList at = answer.toList();
         if (at.size() != 2) {
             Message_Box(QStringLiteral("MISSING WEBPAGE ON THE BROWSER .... REFRESH PLEASE !"), vbCritical,
@@ -336,14 +343,27 @@ void Uploader::clickFileField()
         const double zoom = WebBrowser1->zoomFactor();
         const QPointF point(at[0].toDouble() * zoom, at[1].toDouble() * zoom);
         QWidget* target = WebBrowser1->focusProxy() ? WebBrowser1->focusProxy() : WebBrowser1;
-        // The frame keeps the page from the user's own input; it lets this one click through.
-        Frame1->setEnabled(true);
         const QPointF global = target->mapToGlobal(point);
+        static QElapsedTimer clock;
+        if (!clock.isValid())
+            clock.start();
         QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        press.setTimestamp(quint64(clock.elapsed()));
+        release.setTimestamp(quint64(clock.elapsed()) + 1);
+        const int chooserOpenings = m_chooserOpenings;
+        // The frame keeps the page from the user's own input; it lets this one click through.
+        Frame1->setEnabled(true);
         QApplication::sendEvent(target, &press);
         QApplication::sendEvent(target, &release);
         Frame1->setEnabled(false);
+        if (attempt < 2) {
+            const std::weak_ptr<char> life = m_life;
+            QTimer::singleShot(1500, this, [this, life, attempt, chooserOpenings] {
+                if (!life.expired() && !isUnloading() && m_chooserOpenings == chooserOpenings)
+                    clickFileField(attempt + 1);
+            });
+        }
     });
 }
 
@@ -360,6 +380,7 @@ QStringList Uploader::chooseResultFile(const QStringList& oldFiles)
     chooser->setAcceptMode(QFileDialog::AcceptOpen);
     // The window would otherwise come up over its own chooser.
     m_choosing = true;
+    ++m_chooserOpenings;
     const bool accepted = chooser->exec() == QDialog::Accepted;
     if (life.expired() || !chooser)
         return {};
@@ -538,7 +559,6 @@ void Uploader::endWait(bool ok, bool report)
         if (!ok && isVisible() && !isUnloading())
             Message_Box(kConnectionPrompt, vbCritical, QStringLiteral("Internet Connection"));
     }
-    emit waitEnded(kind, ok);
 }
 
 void Register_Upload_Window()

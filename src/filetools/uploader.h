@@ -85,10 +85,6 @@ public:
     void BrowserDN_Click();
     void cancel_Click();
 
-signals:
-    // A wait has ended: ok when it saw what it waited for, or when it was cancelled.
-    void waitEnded(Uploader::Wait_Kind kind, bool ok);
-
 protected:
     void paintEvent(QPaintEvent* e) override;
 
@@ -99,7 +95,7 @@ private:
     void onPage(const QString& script, std::function<void(const QVariant&)> then);
     // Reads the account field and hands on whether it shows the expected account.
     void checkPage(std::function<void(bool recognised)> then);
-    void clickFileField();
+    void clickFileField(int attempt = 0);
     QStringList chooseResultFile(const QStringList& oldFiles);
 
     void Wait_Upload_Page() { startWait(Wait_Kind::Upload_Page); }
@@ -107,7 +103,6 @@ private:
     void Wait_Upload_List() { startWait(Wait_Kind::Upload_List); }
     void startWait(Wait_Kind kind);
     void waitStep();
-    QString m_expectedAccount;  // the setting, read when a wait starts
     void waitAnswer(const QVariant& answer);
     void endWait(bool ok, bool report);
 
@@ -118,9 +113,11 @@ private:
         quint64 generation = 0;
     };
     Wait m_wait;
+    QString m_expectedAccount;      // the setting, read when a wait starts
     QTimer* m_pause = nullptr;      // the pause between two steps of a wait
     bool m_loading = false;         // a navigation of ours (or the form's post) has not finished
     bool m_choosing = false;        // our file chooser is open
+    int m_chooserOpenings = 0;
     bool m_exiting = false;
     std::shared_ptr<char> m_life = std::make_shared<char>();
 };

@@ -136,7 +136,10 @@ protected:
         });
         answer.start(50);
         u.SelectR->click();
-        return waitFor([&] { return seen && u.Chosen_Path == file && !u.Chosen_File.isEmpty(); }, 20000);
+        const bool chosen = waitFor([&] { return seen && u.Chosen_Path == file && !u.Chosen_File.isEmpty(); }, 20000);
+        EXPECT_TRUE(chosen) << (seen ? "the chooser was shown" : "no chooser was shown") << "; messages: "
+                            << host.prompts().join(u'|').toStdString();
+        return chosen;
     }
 
     ResultsSite site{kAccount};
@@ -196,6 +199,19 @@ TEST_F(UploaderTest, TheOpenResultReachesTheSiteAndIsListed)
     u.Display_Uploads->click();
     ASSERT_TRUE(waitsOver(u));
     EXPECT_EQ(listedFiles(u), QStringList(2, QStringLiteral("EDU1112024-2025.Rst")));
+
+    // The scroll buttons move the page itself, four arrow-key steps at a time.
+    onPage(u, QStringLiteral("document.body.style.height='5000px'"));
+    const auto scrolledTo = [&u](int y) {
+        return waitFor([&] { return qRound(onPage(u, QStringLiteral("window.scrollY")).toDouble()) == y; }, 5000);
+    };
+    u.BrowserDN->click();
+    EXPECT_TRUE(scrolledTo(160));
+    u.BrowserDN->click();
+    u.BroserUP->click();
+    EXPECT_TRUE(scrolledTo(160));
+    u.BroserUP->click();
+    EXPECT_TRUE(scrolledTo(0));
     EXPECT_TRUE(host.shown().isEmpty()) << host.prompts().join(u'\n').toStdString();
 
     u.cancel->click();
