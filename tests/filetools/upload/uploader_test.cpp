@@ -104,12 +104,13 @@ protected:
         waitFor([&] { return answered; }, 10000);
         return out;
     }
-    // The file names the listing page shows, one per uploaded file.
-    static QStringList listedFiles(Uploader& u)
+    // The file names the listing page shows, one per uploaded file: "name|name|...".
+    static std::string listedFiles(Uploader& u)
     {
         return onPage(u, QStringLiteral("Array.from(document.querySelectorAll('td:first-child'))"
-                                        ".map(function(c){return c.textContent;})"))
-            .toStringList();
+                                        ".map(function(c){return c.textContent;}).join('|')"))
+            .toString()
+            .toStdString();
     }
     static QString fileField(Uploader& u)
     { return onPage(u, QStringLiteral("document.getElementById('fupload1').value")).toString(); }
@@ -188,7 +189,7 @@ TEST_F(UploaderTest, TheOpenResultReachesTheSiteAndIsListed)
     u.Display_Uploads->click();
     ASSERT_TRUE(waitsOver(u));
     EXPECT_EQ(u.Frame1->title(), QStringLiteral(" Uploaded Results Data Files: "));
-    EXPECT_EQ(listedFiles(u), QStringList{QStringLiteral("EDU1112024-2025.Rst")});
+    EXPECT_EQ(listedFiles(u), "EDU1112024-2025.Rst");
 
     // Once more: the listing, which the site lets the browser keep, is asked for afresh.
     u.RRefresh->click();
@@ -198,7 +199,7 @@ TEST_F(UploaderTest, TheOpenResultReachesTheSiteAndIsListed)
     ASSERT_TRUE(waitFor([&] { return site.uploads().size() == 2 && u.runningWait() == Uploader::Wait_Kind::None; }));
     u.Display_Uploads->click();
     ASSERT_TRUE(waitsOver(u));
-    EXPECT_EQ(listedFiles(u), QStringList(2, QStringLiteral("EDU1112024-2025.Rst")));
+    EXPECT_EQ(listedFiles(u), "EDU1112024-2025.Rst|EDU1112024-2025.Rst");
 
     // The scroll buttons move the page itself, four arrow-key steps at a time.
     onPage(u, QStringLiteral("document.body.style.height='5000px'"));
