@@ -98,6 +98,19 @@ Field_Read fieldRead(const QVariant& answer)
     return {};
 }
 
+// The page shown is not the upload page (or lacks what the button needs).
+void refuseSelect()
+{
+    Message_Box(QStringLiteral("MISSING WEBPAGE ON THE BROWSER .... REFRESH PLEASE !"), vbCritical,
+                QStringLiteral("Inapropriate Webpage or Poor Internet Connection"));
+}
+void refuseUpload()
+{
+    Message_Box(QStringLiteral("MISSING WEBPAGE ON THE BROWSER OR THE DISPLAYED WEBPAGE IS INAPROPRIATE FOR THIS "
+                               "OPERATION .... REFRESH PLEASE !"),
+                vbCritical, QStringLiteral("Poor Internet Connection or Inapropriate Webpage"));
+}
+
 QGroupBox* frame(QWidget* parent, const char* name, double l, double t, double w, double h)
 {
     auto* f = new QGroupBox(parent);
@@ -311,8 +324,7 @@ void Uploader::SelectR_Click()
 {
     checkPage([this](bool recognised) {
         if (!recognised) {
-            Message_Box(QStringLiteral("MISSING WEBPAGE ON THE BROWSER .... REFRESH PLEASE !"), vbCritical,
-                        QStringLiteral("Inapropriate Webpage or Poor Internet Connection"));
+            refuseSelect();
             return;
         }
         Frame1->setTitle(QString());
@@ -336,8 +348,7 @@ void Uploader::clickFileField(int attempt)
             return;
         const QVariantList at = answer.toList();
         if (at.size() != 2) {
-            Message_Box(QStringLiteral("MISSING WEBPAGE ON THE BROWSER .... REFRESH PLEASE !"), vbCritical,
-                        QStringLiteral("Inapropriate Webpage or Poor Internet Connection"));
+            refuseSelect();
             return;
         }
         const double zoom = WebBrowser1->zoomFactor();
@@ -397,9 +408,7 @@ void Uploader::Uploader_Click()
 {
     checkPage([this](bool recognised) {
         if (!recognised) {
-            Message_Box(QStringLiteral("MISSING WEBPAGE ON THE BROWSER OR THE DISPLAYED WEBPAGE IS INAPROPRIATE FOR "
-                                       "THIS OPERATION .... REFRESH PLEASE !"),
-                        vbCritical, QStringLiteral("Poor Internet Connection or Inapropriate Webpage"));
+            refuseUpload();
             return;
         }
         onPage(readFieldScript(QStringLiteral("fupload1"), false), [this](const QVariant& answer) {
@@ -424,9 +433,7 @@ void Uploader::Uploader_Click()
                     return;
                 if (!pressed.toBool()) {
                     m_loading = false;
-                    Message_Box(QStringLiteral("MISSING WEBPAGE ON THE BROWSER OR THE DISPLAYED WEBPAGE IS "
-                                               "INAPROPRIATE FOR THIS OPERATION .... REFRESH PLEASE !"),
-                                vbCritical, QStringLiteral("Poor Internet Connection or Inapropriate Webpage"));
+                    refuseUpload();
                     return;
                 }
                 Frame1->setTitle(QString());
