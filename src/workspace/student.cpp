@@ -258,6 +258,7 @@ void Student::buildCanvas()
     EX_EX->setObjectName(QStringLiteral("EX_EX"));
     EX_EX->setTextFormat(Qt::PlainText);
     EX_EX->setAlignment(Qt::AlignCenter);
+    EX_EX->setWordWrap(true);
     EX_EX->setFont(controls::boldFont(18));
     EX_EX->setStyleSheet(QStringLiteral("background: rgb(0,0,128); color: white; border: 1px solid black;"));
     twips::setGeometry(EX_EX, 0, 0, 6135, 975);

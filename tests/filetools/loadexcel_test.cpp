@@ -3,6 +3,8 @@
 #include "workspace/open_result.h"
 
 #include "filetools/rules/excelimport.h"
+#include "platform/core/events.h"
+#include "platform/ui/twips.h"
 #include "platform/core/xlsxreader.h"
 #include "support/qt_print.h"
 #include "support/workbook_fixture.h"
@@ -273,6 +275,25 @@ TEST_F(ExcelImportTest, ASheetWithoutStudentsIsReportedAndTheWindowCloses)
     EXPECT_EQ(host.shown()[0].title, " Empty Loading");
     EXPECT_EQ(host.shown()[0].flags, vbCritical);
     EXPECT_TRUE(wholeFile().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExcelImportTest, Screenshot)
+{
+    const QByteArray dir = qgetenv("ZARARO_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
+    Course_Code = QStringLiteral("EDU 111");
+    LoadExcel& w = openWindow();
+    Do_Events();
+    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/loadexcel.png"));
+    w.Waitng->show();
+    twips::move(w.Waitng, (twips::width(&w) - twips::width(w.Waitng)) / 2,
+                (twips::height(&w) - twips::height(w.Waitng)) / 2);
+    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/loadexcel_wait.png"));
 }
 
 }  // namespace
