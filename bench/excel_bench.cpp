@@ -114,25 +114,12 @@ Student& openCopy(const QString& source)
     return s;
 }
 
-QList<Export_Row> rowsOf(const Recordset& rs)
-{
-    const int sn = rs.fieldIndex(QStringLiteral("sn")), no = rs.fieldIndex(QStringLiteral("student_no")),
-              ca = rs.fieldIndex(QStringLiteral("ca")), exam = rs.fieldIndex(QStringLiteral("exam")),
-              total = rs.fieldIndex(QStringLiteral("total"));
-    QList<Export_Row> rows;
-    rows.reserve(rs.RecordCount());
-    for (int r = 0; r < rs.RecordCount(); ++r)
-        rows.append(Export_Row{rs.valueAt(r, sn).toDouble(), rs.valueAt(r, no).toString(), rs.valueAt(r, ca).toDouble(),
-                               rs.valueAt(r, exam).toDouble(), rs.valueAt(r, total).toDouble()});
-    return rows;
-}
-
 // --- Export ------------------------------------------------------------------------------
 
 void BM_BareXlsxWriter(benchmark::State& state)
 {
     Student& s = openCopy(g_graded);
-    const QList<Export_Row> rows = rowsOf(s.Adodc1->Recordset());
+    const QList<Export_Row> rows = Export_Rows(s.Adodc1->Recordset());
     const QByteArray file = QFile::encodeName(g_bareBook);
     for (auto _ : state) {
         lxw_workbook* book = workbook_new(file.constData());
@@ -173,7 +160,7 @@ void BM_ExportAfterRecalculation(benchmark::State& state)
     const QString path = folders::join(Excel_Export_Folder(), Excel_Export_Name(course.code, course.session));
     QDir().mkpath(Excel_Export_Folder());
     for (auto _ : state) {
-        const QList<Export_Row> rows = rowsOf(s.Adodc1->Recordset());
+        const QList<Export_Row> rows = Export_Rows(s.Adodc1->Recordset());
         if (rows.size() != kStudents || !Write_Export_Book(path, course, rows))
             state.SkipWithError("the export failed");
     }
@@ -333,15 +320,11 @@ public:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenByDefault();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-
     QTemporaryDir dir;
-    qputenv("HOME", QFile::encodeName(dir.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral(".config"))));
-    QDir().mkpath(folders::settingsDir());
+    bench::homeIn(dir);
     Silent_Host host;
     setMessageHost(&host);
     g_graded = dir.filePath(QStringLiteral("graded.Rst"));

@@ -26,22 +26,6 @@ void Show_Result_View(Student& main, bool on)
 
 QString Export_Path() { return folders::join(Excel_Export_Folder(), Gen_File_Name); }
 
-// Every row the data control holds, in its order.
-QList<Export_Row> Rows_Of(const Recordset& rs)
-{
-    const int sn = rs.fieldIndex(QStringLiteral("sn"));
-    const int no = rs.fieldIndex(QStringLiteral("student_no"));
-    const int ca = rs.fieldIndex(QStringLiteral("ca"));
-    const int exam = rs.fieldIndex(QStringLiteral("exam"));
-    const int total = rs.fieldIndex(QStringLiteral("total"));
-    QList<Export_Row> rows;
-    rows.reserve(rs.RecordCount());
-    for (int r = 0; r < rs.RecordCount(); ++r)
-        rows.append(Export_Row{rs.valueAt(r, sn).toDouble(), rs.valueAt(r, no).toString(), rs.valueAt(r, ca).toDouble(),
-                               rs.valueAt(r, exam).toDouble(), rs.valueAt(r, total).toDouble()});
-    return rows;
-}
-
 }  // namespace
 
 void Export_Result_To_Excel(Student& main)
@@ -87,7 +71,7 @@ void Export_Result_To_Excel(Student& main)
     Course_Title = Clean_Export_Title(Course_Title);
     const Export_Course course{Course_Code, Course_Title,    Course_Session,
                                Course_Level, Course_Semester, Course_Dept,    Course_Unit};
-    const QList<Export_Row> rows = Rows_Of(main.Adodc1->Recordset());
+    const QList<Export_Row> rows = Export_Rows(main.Adodc1->Recordset());
     Do_Events();
 
     QString why;

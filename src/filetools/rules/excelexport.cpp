@@ -2,6 +2,7 @@
 
 #include "filetools/rules/workbookfile.h"
 #include "platform/core/folders.h"
+#include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
 
 #include <xlsxwriter.h>
@@ -21,6 +22,21 @@ QString Clean_Export_Title(const QString& title)
     QString t = vb::Trim(title);
     t.remove(u'\r');
     return t;
+}
+
+QList<Export_Row> Export_Rows(const Recordset& rs)
+{
+    const int sn = rs.fieldIndex(QStringLiteral("sn"));
+    const int no = rs.fieldIndex(QStringLiteral("student_no"));
+    const int ca = rs.fieldIndex(QStringLiteral("ca"));
+    const int exam = rs.fieldIndex(QStringLiteral("exam"));
+    const int total = rs.fieldIndex(QStringLiteral("total"));
+    QList<Export_Row> rows;
+    rows.reserve(rs.RecordCount());
+    for (int r = 0; r < rs.RecordCount(); ++r)
+        rows.append(Export_Row{rs.valueAt(r, sn).toDouble(), rs.valueAt(r, no).toString(), rs.valueAt(r, ca).toDouble(),
+                               rs.valueAt(r, exam).toDouble(), rs.valueAt(r, total).toDouble()});
+    return rows;
 }
 
 namespace {

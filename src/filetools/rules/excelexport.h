@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class Recordset;
+
 // UCase(Trim(code)) + Trim(session) with every "/" as "-" + ".xlsx", every blank removed, as
 // one file name: "edu 111" in "2024/2025" gives "EDU1112024-2025.xlsx".
 QString Excel_Export_Name(const QString& courseCode, const QString& session);
@@ -26,6 +28,9 @@ struct Export_Row {
     QString student_no;
     double ca = 0, exam = 0, total = 0;
 };
+
+// The rows a recordset over Result_data holds, in its order.
+QList<Export_Row> Export_Rows(const Recordset& rs);
 
 // Writes the workbook at path (replacing one there only once the new one is whole):
 //   A1:E1 "Code: " + code, A2:F2 "Title: " + title + ". ", A3:E3 "Unit: " + unit,
