@@ -9,6 +9,7 @@
 #include "platform/core/recordset.h"
 #include "platform/core/xlsxreader.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/inputhold.h"
 #include "platform/ui/twips.h"
 #include "workspace/rules/mainmodule.h"
 #include "workspace/student.h"
@@ -164,6 +165,9 @@ void LoadExcel::Load_Excel_File_Click()
                     Import_Book_Name + QStringLiteral(" Not Found "));
         return;
     }
+    // The windows paint while the sheet is read, but take no clicks: a second Load meanwhile
+    // would add the rows twice.
+    const InputHold hold;
     twips::move(Waitng, (twips::width(this) - twips::width(Waitng)) / 2,
                 (twips::height(this) - twips::height(Waitng)) / 2);
     Waitng->raise();

@@ -10,6 +10,7 @@
 #include "support/workbook_fixture.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -176,6 +177,22 @@ TEST_F(ExcelImportTest, LoadsWorkbooksOtherProgramsWrote)
         for (const ShownBox& b : host.shown())
             EXPECT_NE(b.title, " Empty Loading") << c.fixture;
     }
+}
+
+TEST_F(ExcelImportTest, AClickOnLoadWhileItRunsIsDropped)
+{
+    LoadExcel& w = openWindow();
+    ASSERT_TRUE(QFile::copy(fixtureBook("libreoffice_scores.xlsx"), book()));
+    // A second click, waiting when the load lets the windows paint.
+    const QPointF centre = QRectF(w.Load_Excel_File->rect()).center();
+    const QPointF global = w.Load_Excel_File->mapToGlobal(centre);
+    QCoreApplication::postEvent(w.Load_Excel_File, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w.Load_Excel_File, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    w.Load_Excel_File->click();
+    closed();
+    EXPECT_EQ(stored(QStringLiteral("student_no")).size(), 4);
 }
 
 TEST_F(ExcelImportTest, ABigSheetIsLoadedWhole)
