@@ -194,8 +194,6 @@ public:
         return false;
     }
 
-    // True once the whole part has been read without a failure.
-    bool finished() const { return !m_failed && xml.atEnd() && !xml.hasError(); }
     bool failedAlready() const { return m_failed; }
 
     QXmlStreamReader xml;
