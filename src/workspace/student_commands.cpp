@@ -45,10 +45,8 @@ void Student::ToolBar1_ButtonClick(int item)
 void Student::Copy_Database_Click() {}
 void Student::upld_Click() {}
 void Student::M_erg_Click() {}
-void Student::DupDB_Click() {}
 void Student::ConvExcel_Click() {}
 void Student::Copy_Excel_Click() {}
-void Student::CvtDB_Click() {}
 
 void Student::Save_Pic_Click() {}
 
