@@ -113,8 +113,8 @@ void Update::Form_Activate()
     showOutcome(veltrin::outcomeText(veltrin::updateFolders(New_Build, veltrin::installFolders())));
 }
 
-// The only window: ending its event loop ends the program.
-void Update::Image1_Click() { QCoreApplication::quit(); }
+// The only window: once it is closed the program ends.
+void Update::Image1_Click() { close(); }
 
 void Update::showOutcome(const QString& text)
 {

@@ -28,6 +28,9 @@ public:
 
     void Form_Activate();
     void Image1_Click();
+    // Puts the outcome lines in Label1, which grows a line at a time into the room above the
+    // Ok picture.
+    void showOutcome(const QString& text);
 
 protected:
     bool event(QEvent* e) override;
@@ -36,6 +39,5 @@ protected:
 
 private:
     void place(QWidget* w, double left, double top, double width, double height) const;
-    void showOutcome(const QString& text);
     QWidget* m_client = nullptr;
 };
