@@ -1,5 +1,4 @@
 #include "updater/update.h"
-#include "updater/updatepictures.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -8,7 +7,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltrin"));
-    QApplication::setWindowIcon(updatepictures::programIcon());
 
     Update window;
     window.show();

@@ -117,6 +117,9 @@ bool holdsOrdinaryFile(const QString& folder, bool* listed)
 {
     if (listed)
         *listed = true;
+    // A blank setting names no folder (QDir would take it for the current one).
+    if (folder.trimmed().isEmpty())
+        return false;
     const QDir dir(folder);
     if (!dir.exists())
         return false;

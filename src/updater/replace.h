@@ -21,7 +21,7 @@ QStringList installFolders();
 QString targetIn(const QString& folder);
 
 // Whether the folder holds an ordinary file: a visible file whose name is not blank. Hidden
-// files and subfolders do not count. listed is false when the folder exists but cannot be read.
+// files and subfolders do not count; a blank name is no folder. listed is false when the folder exists but cannot be read.
 bool holdsOrdinaryFile(const QString& folder, bool* listed = nullptr);
 
 // The new build, read once: usable only when it is an executable file that this machine runs

@@ -13,16 +13,10 @@ const QColor kDarkGreen(0, 96, 32);
 const QColor kDeepGreen(0, 56, 16);
 const QColor kLightGreen(64, 168, 88);
 
-QPixmap blank(const QSize& size)
-{
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    return pm;
-}
-
 QPixmap iconAt(int side)
 {
-    QPixmap pm = blank(QSize(side, side));
+    QPixmap pm(side, side);
+    pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const double s = side;
@@ -59,7 +53,8 @@ QPixmap iconAt(int side)
 
 QPixmap okButton()
 {
-    QPixmap pm = blank(QSize(87, 42));
+    QPixmap pm(87, 42);
+    pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF face = QRectF(pm.rect()).adjusted(1.5, 1.5, -1.5, -1.5);

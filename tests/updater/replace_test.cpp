@@ -183,6 +183,19 @@ TEST_F(ReplaceTest, ANewBuildThatIsNoProgramOfThisMachineReplacesNothing)
     }
 }
 
+// An installation folder left blank in the settings is no folder, not the current one.
+TEST_F(ReplaceTest, ABlankFolderSettingIsPassedOver)
+{
+    writeFile(home.file(".config/Zararo/Zararo.conf"), QStringLiteral("[Install]\nFolder1=\nFolder2=%1\n")
+                                                           .arg(folder2()).toUtf8());
+    const QString current = home.file("current");
+    writeWithMode(current + "/Zararo", oldProgram(), kInstalledMode);
+    ASSERT_TRUE(QDir::setCurrent(current));
+    putNewBuild();
+    EXPECT_TRUE(veltrin::updateFolders(newBuild(), veltrin::installFolders()).isEmpty());
+    EXPECT_EQ(readFile(current + "/Zararo"), oldProgram());
+}
+
 // A Zararo that is running goes on running from its old file and starts from the new one
 // next time; writing into the running file would have failed instead.
 TEST_F(ReplaceTest, ARunningProgramKeepsRunningOnItsOldFile)
