@@ -52,13 +52,10 @@ public:
         for (const char* sub : {"conf", "spool", "cache", "state", "tmp", "log", "bin/backend",
                                 "bin/filter", "out"})
             d.mkpath(QString::fromLatin1(sub));
-        // The jobs run as the service's own user when it is started by root.
-        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                          QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-        QFile::setPermissions(root, open);
-        QFile::setPermissions(d.filePath(QStringLiteral("out")),
-                              open | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+        // A backend only its owner may run is run as that owner: as root when the service is
+        // started by root (which would otherwise run it as its own user, who may not reach
+        // this folder), as the user who started it otherwise.
+        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
         for (const char* link : {"daemon", "notifier"})
             QFile::link(QStringLiteral("/usr/lib/cups/") + QString::fromLatin1(link),
                         d.filePath(QStringLiteral("bin/") + QString::fromLatin1(link)));
@@ -69,11 +66,10 @@ public:
               "# keep:FOLDER - each job's document as it came, and its title.\n"
               "[ $# -eq 0 ] && { echo 'file keep \"Unknown\" \"Keep the document\"'; exit 0; }\n"
               "dir=${DEVICE_URI#keep:}\n"
-              "umask 022\n"
               "printf '%s' \"$3\" > \"$dir/job-$1.title\"\n"
               "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"$dir/job-$1.part\" || exit 1\n"
               "mv \"$dir/job-$1.part\" \"$dir/job-$1.pdf\"\n");
-        QFile::setPermissions(backend, open);
+        QFile::setPermissions(backend, ownerOnly);
 
         m_socket = d.filePath(QStringLiteral("cups.sock"));
         write(d.filePath(QStringLiteral("cupsd.conf")),

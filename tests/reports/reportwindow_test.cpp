@@ -72,7 +72,16 @@ protected:
         return w;
     }
 
+    // The NCE sheet of 120 students on show, with its PDF written directly to compare with.
+    ReportWindow* nceSheetAndItsPdf()
+    {
+        ReportWindow* w = shown("ExamCollege", 120);
+        return w && w->Write_Pdf(directPdf()) ? w : nullptr;
+    }
+    QString directPdf() const { return out.filePath(QStringLiteral("direct.pdf")); }
+
     QWidget main;
+    QTemporaryDir out;
 };
 
 TEST_F(ReportWindowTest, MakingTheWindowLocksTheMainWindowAndUnloadingFreesIt)
@@ -240,30 +249,24 @@ std::unique_ptr<QPrinter> filePrinter(const QString& path)
 
 TEST_F(ReportWindowTest, PrintingIntoAFileGivesThePdfsPagesWithoutAWord)
 {
-    ReportWindow* w = shown("ExamCollege", 120);
+    ReportWindow* w = nceSheetAndItsPdf();
     ASSERT_NE(w, nullptr);
     ScriptedHost host;
-    QTemporaryDir dir;
-    const QString direct = dir.filePath(QStringLiteral("direct.pdf"));
-    ASSERT_TRUE(w->Write_Pdf(direct));
 
-    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    const QString printed = out.filePath(QStringLiteral("printed.pdf"));
     auto printer = filePrinter(printed);
     EXPECT_TRUE(w->PrintReport(*printer));
     EXPECT_TRUE(host.shown().isEmpty()) << host.prompts().join(u'|').toStdString();
-    expectSameWords(printed, direct);
+    expectSameWords(printed, directPdf());
     EXPECT_EQ(printer->docName(), QStringLiteral("EDU.211_2425.pdf"));
 }
 
 TEST_F(ReportWindowTest, APrintIntoAFileThatFailsIsReportedAndKeepsTheOlderFile)
 {
-    ReportWindow* w = shown("ExamCollege", 120);
+    ReportWindow* w = nceSheetAndItsPdf();
     ASSERT_NE(w, nullptr);
-    QTemporaryDir dir;
-    const QString direct = dir.filePath(QStringLiteral("direct.pdf"));
-    ASSERT_TRUE(w->Write_Pdf(direct));
-    const qint64 size = QFileInfo(direct).size();
-    const QString blocker = dir.filePath(QStringLiteral("blocker"));
+    const qint64 size = QFileInfo(directPdf()).size();
+    const QString blocker = out.filePath(QStringLiteral("blocker"));
     writeFile(blocker, "a file where a folder should be");
 
     const struct {
@@ -272,7 +275,7 @@ TEST_F(ReportWindowTest, APrintIntoAFileThatFailsIsReportedAndKeepsTheOlderFile)
         std::function<void()> before, after;
     } cases[] = {
         {"the folder cannot be made", blocker + QStringLiteral("/EDU211.pdf"), [] {}, [] {}},
-        {"the disk fills up half way", dir.filePath(QStringLiteral("EDU211.pdf")),
+        {"the disk fills up half way", out.filePath(QStringLiteral("EDU211.pdf")),
          [size] {
              // Writes past half the sheet fail, as on a full disk.
              std::signal(SIGXFSZ, SIG_IGN);
@@ -336,33 +339,35 @@ TEST_F(ReportWindowTest, ThePrintDialogOpensWithTheSheetsOwnName)
     EXPECT_TRUE(host.shown().isEmpty()) << host.prompts().join(u'|').toStdString();
 }
 
-TEST_F(ReportWindowTest, ThePrintServiceGetsWhatThePdfHolds)
-{
+// With a print service of the test's own, where one is installed.
+class ReportPrintServiceTest : public ReportWindowTest {
+protected:
+    void SetUp() override
+    {
+        ReportWindowTest::SetUp();
+        QString why;
+        if (!service.start(&why))
+            GTEST_SKIP() << why.toStdString();
+    }
     printservice::PrintService service;
-    QString why;
-    if (!service.start(&why))
-        GTEST_SKIP() << why.toStdString();
-    ReportWindow* w = shown("ExamCollege", 120);
+};
+
+TEST_F(ReportPrintServiceTest, ThePrintServiceGetsWhatThePdfHolds)
+{
+    ReportWindow* w = nceSheetAndItsPdf();
     ASSERT_NE(w, nullptr);
-    QTemporaryDir dir;
-    const QString direct = dir.filePath(QStringLiteral("direct.pdf"));
-    ASSERT_TRUE(w->Write_Pdf(direct));
 
     ScriptedHost host;
     EXPECT_TRUE(w->PrintReport());
     EXPECT_TRUE(host.shown().isEmpty()) << host.prompts().join(u'|').toStdString();
     const QString spooled = service.firstSpooled();
     ASSERT_FALSE(spooled.isEmpty()) << "nothing reached the queue";
-    expectSameWords(spooled, direct);
+    expectSameWords(spooled, directPdf());
     EXPECT_EQ(printservice::PrintService::titleOf(spooled), QStringLiteral("EDU.211_2425.pdf"));
 }
 
-TEST_F(ReportWindowTest, AJobThePrintServiceRefusesIsReportedWithThePrinterAndTheReason)
+TEST_F(ReportPrintServiceTest, AJobThePrintServiceRefusesIsReportedWithThePrinterAndTheReason)
 {
-    printservice::PrintService service;
-    QString why;
-    if (!service.start(&why))
-        GTEST_SKIP() << why.toStdString();
     ReportWindow* w = shown("ca", 10);
     ASSERT_NE(w, nullptr);
     // Each case is done to the queue chosen before it, one after the other.
@@ -379,6 +384,7 @@ TEST_F(ReportWindowTest, AJobThePrintServiceRefusesIsReportedWithThePrinterAndTh
         SCOPED_TRACE(c.what);
         QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         ASSERT_EQ(printer.printerName(), QLatin1String(printservice::PrintService::kQueue));
+        QString why;
         ASSERT_TRUE((service.*c.make)(&why)) << why.toStdString();
 
         ScriptedHost host;
