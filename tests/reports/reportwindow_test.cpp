@@ -397,4 +397,25 @@ TEST_F(ReportPrintServiceTest, AJobThePrintServiceRefusesIsReportedWithThePrinte
     }
 }
 
+TEST_F(ReportPrintServiceTest, PrintFromTheDialogIsCheckedAsWell)
+{
+    ReportWindow* w = shown("ca", 10);
+    ASSERT_NE(w, nullptr);
+    QString why;
+    ASSERT_TRUE(service.rejectJobs(&why)) << why.toStdString();
+    QString chosen;
+    QTimer::singleShot(0, w, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            dialog->accept();  // the printer it offers: the default queue
+            chosen = dialog->printer()->printerName();
+        }
+    });
+    ScriptedHost host;
+    EXPECT_FALSE(w->PrintReport(true));
+    EXPECT_EQ(chosen, QLatin1String(printservice::PrintService::kQueue));
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_TRUE(host.last().prompt.contains(QLatin1String("not accepting jobs")))
+        << host.last().prompt.toStdString();
+}
+
 }  // namespace
