@@ -98,12 +98,7 @@ CopyDataBase::CopyDataBase() : Form<CopyDataBase>(Qt::Tool | Qt::FramelessWindow
     twips::setGeometry(Waitng, 3360, 720, 3975, 615);
     Waitng->hide();
 
-    OsenXPStatusBar1 = new QWidget(this);
-    OsenXPStatusBar1->setObjectName(QStringLiteral("OsenXPStatusBar1"));
-    OsenXPStatusBar1->setAutoFillBackground(true);
-    OsenXPStatusBar1->setStyleSheet(
-        QStringLiteral("#OsenXPStatusBar1 { background: #d6dff7; border-top: 1px solid #7f9db9; }"));
-    twips::setGeometry(OsenXPStatusBar1, 0, 7155, kWidth, 495);
+    OsenXPStatusBar1 = controls::statusStrip(this, 7155, kWidth, 495);
 
     connect(COPPY, &QPushButton::clicked, this, &CopyDataBase::COPPY_Click);
     connect(Del, &QPushButton::clicked, this, &CopyDataBase::Del_Click);

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <array>
+
 namespace {
 
 constexpr double kWidth = 12735, kHeight = 8685;
@@ -35,32 +37,46 @@ const QColor kCodeColour(128, 255, 255), kSessionColour(255, 128, 255), kUnitCol
 
 using controls::boldFont;
 
-// The columns the boxes of both frames share, so each value of the picked file stands over
-// the open result's: left and width in twips.
-struct Column {
+// The boxes of a header frame, left to right. Both frames use the same columns, so each value
+// of the picked file stands over the open result's: caption, left and width in twips, colour,
+// and whether the user may type into the box (the unit only, at most 8 characters).
+struct Header_Column {
+    const char* caption;
     double left, width;
+    QColor colour;
+    bool typed;
 };
-constexpr Column kCode{120, 1815}, kSession{2040, 1575}, kDept{3720, 2775}, kTitleCol{6600, 3495},
-    kStudents{10200, 1095}, kUnit{11400, 735};
+const Header_Column kColumns[6] = {
+    {"Code", 120, 1815, kCodeColour, false},   {"Session", 2040, 1575, kSessionColour, false},
+    {"Dept", 3720, 2775, {}, false},           {"Title", 6600, 3495, {}, false},
+    {"No of Stud", 10200, 1095, Qt::white, false}, {"Unit", 11400, 735, kUnitColour, true},
+};
 
-QLineEdit* headerBox(QGroupBox* frame, const char* name, const QString& caption, Column c, const QColor& colour = {},
-                     bool typed = false)
+QGroupBox* headerFrame(QWidget* parent, const char* name, const QString& caption, double top, double height,
+                       const std::array<const char*, 6>& names, const std::array<QLineEdit**, 6>& boxes)
 {
-    auto* label = controls::caption(frame, caption, c.left, 300, c.width, 255);
-    label->setFont(boldFont(9.75));
-    auto* box = new QLineEdit(frame);
-    box->setObjectName(QLatin1String(name));
-    box->setFont(boldFont(9.75));
-    box->setReadOnly(!typed);
-    if (typed)
-        Limit_Typing(box, 8);
-    if (colour.isValid()) {
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, colour);
-        box->setPalette(p);
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setFont(boldFont(9.75));
+    twips::setGeometry(frame, 120, top, 12255, height);
+    for (int i = 0; i < 6; ++i) {
+        const Header_Column& c = kColumns[i];
+        controls::caption(frame, QLatin1String(c.caption), c.left, 300, c.width, 255)->setFont(boldFont(9.75));
+        auto* box = new QLineEdit(frame);
+        box->setObjectName(QLatin1String(names[i]));
+        box->setFont(boldFont(9.75));
+        box->setReadOnly(!c.typed);
+        if (c.typed)
+            Limit_Typing(box, 8);
+        if (c.colour.isValid()) {
+            QPalette p = box->palette();
+            p.setColor(QPalette::Base, c.colour);
+            box->setPalette(p);
+        }
+        twips::setGeometry(box, c.left, 600, c.width, 375);
+        *boxes[i] = box;
     }
-    twips::setGeometry(box, c.left, 600, c.width, 375);
-    return box;
+    return frame;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip, double l,
@@ -129,28 +145,12 @@ Merge_Course::Merge_Course() : Form<Merge_Course>(Qt::Tool | Qt::FramelessWindow
     Label11->setWordWrap(true);
     Label11->setFont(boldFont(14.25, QStringLiteral("Arial")));
 
-    Frame1 = new QGroupBox(QStringLiteral("Merge: "), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFont(boldFont(9.75));
-    twips::setGeometry(Frame1, 120, 4680, 12255, 1320);
-    Tc = headerBox(Frame1, "Tc", QStringLiteral("Code"), kCode, kCodeColour);
-    Ts = headerBox(Frame1, "Ts", QStringLiteral("Session"), kSession, kSessionColour);
-    Td = headerBox(Frame1, "Td", QStringLiteral("Dept"), kDept);
-    Tt = headerBox(Frame1, "Tt", QStringLiteral("Title"), kTitleCol);
-    NST = headerBox(Frame1, "NST", QStringLiteral("No of Stud"), kStudents, Qt::white);
-    Un = headerBox(Frame1, "Un", QStringLiteral("Unit"), kUnit, kUnitColour, true);
-
-    Frame2 = new QGroupBox(QStringLiteral("With: "), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setFont(boldFont(9.75));
-    twips::setGeometry(Frame2, 120, 6120, 12255, 1215);
-    Tcode = headerBox(Frame2, "Tcode", QStringLiteral("Code"), kCode, kCodeColour);
-    Tsession = headerBox(Frame2, "Tsession", QStringLiteral("Session"), kSession, kSessionColour);
-    Tdept = headerBox(Frame2, "Tdept", QStringLiteral("Dept"), kDept);
-    TTitle = headerBox(Frame2, "TTitle", QStringLiteral("Title"), kTitleCol);
-    TNOS = headerBox(Frame2, "TNOS", QStringLiteral("No of Stud"), kStudents, Qt::white);
+    Frame1 = headerFrame(this, "Frame1", QStringLiteral("Merge: "), 4680, 1320,
+                         {"Tc", "Ts", "Td", "Tt", "NST", "Un"}, {&Tc, &Ts, &Td, &Tt, &NST, &Un});
+    Frame2 = headerFrame(this, "Frame2", QStringLiteral("With: "), 6120, 1215,
+                         {"Tcode", "Tsession", "Tdept", "TTitle", "TNOS", "Tunit"},
+                         {&Tcode, &Tsession, &Tdept, &TTitle, &TNOS, &Tunit});
     TNOS->setEnabled(false);
-    Tunit = headerBox(Frame2, "Tunit", QStringLiteral("Unit"), kUnit, kUnitColour, true);
 
     LoadFile = button(this, "LoadFile", QStringLiteral(" Merge Results"), QStringLiteral("Merge Selected Course into Coalition"),
                       8040, 7440, 2415, 855);
@@ -166,12 +166,7 @@ Merge_Course::Merge_Course() : Form<Merge_Course>(Qt::Tool | Qt::FramelessWindow
     FrameLoad2 = bar(Frame3, "FrameLoad2", QColor(0x40, 0x40, 0x40));
     Frame3->hide();
 
-    OsenXPStatusBar1 = new QWidget(this);
-    OsenXPStatusBar1->setObjectName(QStringLiteral("OsenXPStatusBar1"));
-    OsenXPStatusBar1->setAutoFillBackground(true);
-    OsenXPStatusBar1->setStyleSheet(
-        QStringLiteral("#OsenXPStatusBar1 { background: #d6dff7; border-top: 1px solid #7f9db9; }"));
-    twips::setGeometry(OsenXPStatusBar1, 0, 8340, kWidth, 345);
+    OsenXPStatusBar1 = controls::statusStrip(this, 8340, kWidth, 345);
 
     connect(Desktop, &QPushButton::clicked, this, &Merge_Course::Desktop_Click);
     connect(DafaultDir, &QPushButton::clicked, this, &Merge_Course::DafaultDir_Click);

@@ -4,6 +4,7 @@
 #include "platform/core/fileops.h"
 #include "platform/core/resultfiles.h"
 #include "platform/ui/filechooser.h"
+#include "support/list_texts.h"
 #include "support/qt_print.h"
 #include "workspace/open_result.h"
 
@@ -16,14 +17,6 @@
 #include <QPushButton>
 
 namespace {
-
-QStringList shown(const ListBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
 
 const QString kName = QStringLiteral("EDU1112024-2025.Rst");
 const QString kCopyFailed = QStringLiteral(
@@ -176,7 +169,7 @@ TEST_F(CopyDataBaseTest, DeleteAsksOnceActsOnlyOnASelectedFileAndNeverInTheResul
     host.answer(vbYes);
     w.Del_Click();
     EXPECT_FALSE(QFile::exists(gse));
-    EXPECT_EQ(shown(w.Lst3), QStringList({"ABC.Rst"}));
+    EXPECT_EQ(listTexts(w.Lst3), QStringList({"ABC.Rst"}));
     EXPECT_FALSE(w.Del->isEnabled());
     EXPECT_TRUE(w.Waitng->isHidden());
 

@@ -3,6 +3,7 @@
 #include "platform/core/events.h"
 #include "platform/ui/filechooser.h"
 #include "platform/ui/twips.h"
+#include "support/list_texts.h"
 #include "support/qt_print.h"
 #include "workspace/open_result.h"
 #include "workspace/resultfile/resultfile.h"
@@ -14,14 +15,6 @@
 #include <QPushButton>
 
 namespace {
-
-QStringList shown(const ListBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
 
 class MergeCourseTest : public OpenResultTest {
 protected:
@@ -93,7 +86,7 @@ TEST_F(MergeCourseTest, ListsOldestSessionFirstAndPreviewsBothHeaders)
     Merge_Course& w = showMerge(otherFolder());
     EXPECT_FALSE(s().isEnabled());
     EXPECT_FALSE(s().DataGrid1->isHidden());
-    EXPECT_EQ(shown(w.Lst3), QStringList({"EDU1112013-2014.Rst", "EDU111B2024-2025.Rst", "NOTES.Rst"}));
+    EXPECT_EQ(listTexts(w.Lst3), QStringList({"EDU1112013-2014.Rst", "EDU111B2024-2025.Rst", "NOTES.Rst"}));
     EXPECT_EQ(w.Tcode->text(), "EDU111");
     EXPECT_EQ(w.Tsession->text(), "2024/2025");
     EXPECT_EQ(w.Tunit->text(), "3");

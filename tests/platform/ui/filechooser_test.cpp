@@ -1,6 +1,7 @@
 #include "platform/ui/filechooser.h"
 
 #include "platform/core/folders.h"
+#include "support/list_texts.h"
 #include "support/qt_print.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
@@ -13,14 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-QStringList shown(const ListBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
 
 int rowOf(const DirListBox* dirs, const QString& path)
 {
@@ -48,7 +41,7 @@ TEST_F(FileChooserTest, ListsTheMatchingFilesHiddenOnesIncludedInTheOrderItIsGiv
 
     FileChooser plain(&window);
     ASSERT_TRUE(plain.goTo(session));
-    EXPECT_EQ(shown(plain.Lst3), QStringList({".DOT1012024-2025.Rst", "ABC.Rst", "EDU1112023-2024.Rst",
+    EXPECT_EQ(listTexts(plain.Lst3), QStringList({".DOT1012024-2025.Rst", "ABC.Rst", "EDU1112023-2024.Rst",
                                               "GSE1012024-2025.Rst", "X2024-2025.RST"}));
     EXPECT_TRUE(host.shown().isEmpty());
 
@@ -62,8 +55,8 @@ TEST_F(FileChooserTest, ListsTheMatchingFilesHiddenOnesIncludedInTheOrderItIsGiv
                                   },
                                   .nameLimit = 2});
     ASSERT_TRUE(ordered.goTo(session));
-    EXPECT_EQ(given, shown(plain.Lst3));
-    EXPECT_EQ(shown(ordered.Lst3), QStringList({"X2024-2025.RST", "GSE1012024-2025.Rst"}));
+    EXPECT_EQ(given, listTexts(plain.Lst3));
+    EXPECT_EQ(listTexts(ordered.Lst3), QStringList({"X2024-2025.RST", "GSE1012024-2025.Rst"}));
 }
 
 TEST_F(FileChooserTest, NoFixedLimitOnTheNumberOfFiles)
@@ -103,14 +96,14 @@ TEST_F(FileChooserTest, ClicksInTheFolderListAndTheFileList)
     emit chooser.Dir1->Click();
     EXPECT_EQ(chooser.Dir1->Path(), root);
     EXPECT_EQ(chooser.folder(), other);
-    EXPECT_EQ(shown(chooser.Lst3), QStringList({"EDU1112025-2026.Rst"}));
+    EXPECT_EQ(listTexts(chooser.Lst3), QStringList({"EDU1112025-2026.Rst"}));
 
     // Enter moves into the highlighted folder.
     chooser.Dir1->setCurrentRow(rowOf(chooser.Dir1, session));
     emit chooser.Dir1->KeyPress(Qt::Key_Return);
     EXPECT_EQ(chooser.Dir1->Path(), session);
     EXPECT_GE(moved, 2);
-    EXPECT_EQ(shown(chooser.Lst3), QStringList({"EDU1112024-2025.Rst"}));
+    EXPECT_EQ(listTexts(chooser.Lst3), QStringList({"EDU1112024-2025.Rst"}));
 
     ASSERT_TRUE(chooser.selectName("EDU1112024-2025.Rst"));
     EXPECT_EQ(clicked, 1);
@@ -129,7 +122,7 @@ TEST_F(FileChooserTest, AFolderThatCannotBeListedIsReported)
     EXPECT_EQ(host.last().prompt, "THE FOLDER CANNOT BE OPENED OR LISTED: " + gone);
     EXPECT_EQ(host.last().flags, vbCritical);
     EXPECT_EQ(chooser.Dir1->Path(), session);
-    EXPECT_EQ(shown(chooser.Lst3), QStringList({"EDU1112024-2025.Rst"}));
+    EXPECT_EQ(listTexts(chooser.Lst3), QStringList({"EDU1112024-2025.Rst"}));
 
     // The folder went away under the list.
     QDir(session).removeRecursively();
