@@ -97,11 +97,7 @@ LoadExcel::LoadExcel() : Form<LoadExcel>(Qt::Tool | Qt::FramelessWindowHint)
     Load_Excel_File->setToolTip(QStringLiteral("Load Course Zararo from Excel"));
     cancel = bigButton(this, QStringLiteral(" Exit"), "cancel", 10440, 6960, 1815, 1095);
 
-    OsenXPStatusBar1 = new QWidget(this);
-    OsenXPStatusBar1->setObjectName(QStringLiteral("OsenXPStatusBar1"));
-    OsenXPStatusBar1->setStyleSheet(
-        QStringLiteral("#OsenXPStatusBar1 { background: #d6dff7; border-top: 1px solid #7f9db9; }"));
-    twips::setGeometry(OsenXPStatusBar1, 0, 8235, kWidth, 495);
+    OsenXPStatusBar1 = controls::statusStrip(this, 8235, kWidth, 495);
 
     connect(create_excel_file, &QPushButton::clicked, this, &LoadExcel::create_excel_file_Click);
     connect(Load_Excel_File, &QPushButton::clicked, this, &LoadExcel::Load_Excel_File_Click);
