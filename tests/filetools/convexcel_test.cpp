@@ -140,6 +140,17 @@ TEST_F(ExcelExportTest, RecalculatesAndWritesEveryStudentWhileTheViewIsHeldOff)
     EXPECT_EQ(sheet.rows[1].cell(0).text, "Title: Chemistry I. ");
 }
 
+TEST_F(ExcelExportTest, AViewABackUpHidUnderItsFlagIsShownFirst)
+{
+    open({{QStringLiteral("14/13501"), 12, 0, 0, 30}, {QStringLiteral("14/13500"), 0, 0, 0, 50}});
+    s().Back_UP_Click();  // hides the view and leaves the data control on the scratch database
+    host.clear();
+    s().ConvExcel_Click();
+    ASSERT_EQ(host.shown().size(), 1) << host.prompts().join(u'\n').toStdString();
+    EXPECT_EQ(host.last().flags, vbInformation);
+    EXPECT_EQ(exportedRows(), (QStringList{"1|14/13500||50|50", "2|14/13501|12|30|42"}));
+}
+
 TEST_F(ExcelExportTest, AnEarlierExportIsReplacedOnlyOnYes)
 {
     open({{QStringLiteral("14/13501"), 12, 0, 0, 30}, {QStringLiteral("14/13500"), 0, 0, 0, 50}});
