@@ -1,5 +1,6 @@
 #include "filetools/uploader.h"
 
+#include "filetools/rules/samefile.h"
 #include "filetools/rules/uploadrules.h"
 #include "filetools/uploadopener.h"
 #include "platform/core/events.h"
@@ -418,7 +419,7 @@ void Uploader::Uploader_Click()
             // chooser returned for it, and that must be the open result itself.
             const QString shown = File_Field_Name(fieldRead(answer).value);
             if (shown.isEmpty() || shown != QFileInfo(Chosen_Path).fileName() ||
-                !Same_Result_File(Chosen_Path, Result_Path)) {
+                !Same_File(Chosen_Path, Result_Path)) {
                 Message_Box(QStringLiteral("SELECT THE PRESENT COURRSE TO UPLOAD: ") + Result_Path, vbCritical,
                             QStringLiteral("Wrong Zararo"));
                 return;

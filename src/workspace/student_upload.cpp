@@ -9,7 +9,7 @@
 #include "platform/core/messagehost.h"
 #include "platform/core/programsettings.h"
 #include "platform/core/vbtext.h"
-#include "platform/ui/panelstatusbar.h"
+#include "workspace/courseinfo.h"
 #include "workspace/rules/mainmodule.h"
 
 void Student::upld_Click()
@@ -32,11 +32,7 @@ void Student::upld_Click()
 
     const Upload_Size_Check check = Check_Upload_Size(Result_Path);
     Do_Events();
-    Status1->setPanelText(1, Course_Code + QStringLiteral(": ") + Course_Title);
-    Status1->setPanelText(3, QStringLiteral("Dept: ") + Course_Dept);
-    Status1->setPanelText(4, QStringLiteral("Level: ") + Course_Level);
-    Status1->setPanelText(5, QStringLiteral("Session: ") + Course_Session);
-    Status1->setPanelText(6, QStringLiteral("Sem: ") + Course_Semester);
+    Show_Course_Panels();
 
     switch (check.outcome) {
     case Upload_Size_Check::Outcome::Compaction_Failed:

@@ -51,12 +51,6 @@ bool Upload_Page_Recognised(const QString& shownAccount, const QString& expected
     return !expected.isEmpty() && Normalised_Account(shownAccount) == expected;
 }
 
-bool Same_Result_File(const QString& chosenPath, const QString& resultPath)
-{
-    const QString a = QFileInfo(chosenPath).canonicalFilePath();
-    return !a.isEmpty() && a == QFileInfo(resultPath).canonicalFilePath();
-}
-
 QString File_Field_Name(const QString& fieldText)
 {
     const QString t = vb::Trim(fieldText);

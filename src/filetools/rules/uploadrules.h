@@ -36,8 +36,6 @@ QString Normalised_Account(const QString& account);
 // An empty expected account recognises no page.
 bool Upload_Page_Recognised(const QString& shownAccount, const QString& expectedAccount);
 
-// True when both paths name the same existing file (links and "." or ".." resolved).
-bool Same_Result_File(const QString& chosenPath, const QString& resultPath);
 // The file name at the end of a file field's text ("C:\fakepath\EDU111.Rst" gives "EDU111.Rst").
 QString File_Field_Name(const QString& fieldText);
 

@@ -112,33 +112,6 @@ TEST(UploadPage, AccountIsComparedTrimmedAndUpperCased)
             << '"' << c.shown << "\" for \"" << c.expected << '"';
 }
 
-TEST_F(UploadSizeCheck, ChosenFileMustBeTheOpenResultItself)
-{
-    writeFile(file(), "result");
-    const QString elsewhere = home.file(QStringLiteral("Desktop/old/2024_2025/EDU1112024-2025.Rst"));
-    writeFile(elsewhere, "stale copy");
-    const QString link = home.file(QStringLiteral("link.Rst"));
-    ASSERT_TRUE(QFile::link(file(), link));
-    const QString upper = home.file(QStringLiteral("Zararo/2024_2025/EDU1112024-2025.RST"));
-    writeFile(upper, "other case");
-
-    struct Case {
-        QString chosen;
-        bool same;
-    };
-    const Case cases[] = {
-        {file(), true},
-        {home.file(QStringLiteral("Zararo/2024_2025/../2024_2025/EDU1112024-2025.Rst")), true},
-        {link, true},
-        {elsewhere, false},  // ends in the same 18 characters, but is another file
-        {upper, false},
-        {home.file(QStringLiteral("Zararo/missing.Rst")), false},
-        {QString(), false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Same_Result_File(c.chosen, file()), c.same) << c.chosen.toStdString();
-}
-
 TEST(UploadPage, FileFieldNameAndSiteAddresses)
 {
     EXPECT_EQ(File_Field_Name(QStringLiteral("C:\\fakepath\\EDU1112024-2025.Rst")), QStringLiteral("EDU1112024-2025.Rst"));
