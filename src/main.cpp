@@ -1,3 +1,4 @@
+#include "filetools/uploader.h"
 #include "platform/ui/qtmessagehost.h"
 #include "workspace/student.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zararo"));
     QtMessageHost::install();
+    Register_Upload_Window();
 
     Student& main = Student::instance();
     main.showMaximized();

@@ -8,8 +8,8 @@
 #include "reporting/rules/optionfiles.h"
 #include "reporting/rules/reportdata.h"
 #include "reports/engine/sheetframe.h"
-#include "reports/sheetsettings.h"
 #include "reports/reportwindow.h"
+#include "reports/sheetsettings.h"
 #include "workspace/rules/mainmodule.h"
 #include "workspace/student.h"
 

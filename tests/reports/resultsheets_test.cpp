@@ -5,8 +5,8 @@
 #include "pdfwords.h"
 #include "rdata_course.h"
 #include "reports/engine/sheetframe.h"
-#include "reports/sheetsettings.h"
 #include "reports/engine/sheetrenderer.h"
+#include "reports/sheetsettings.h"
 #include "sheet_course.h"
 #include "support/temp_home.h"
 

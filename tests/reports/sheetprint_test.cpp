@@ -2,9 +2,10 @@
 // reaches the pages, on paper and in the PDF.
 
 #include "reports/engine/sheetframe.h"
-#include "reports/sheetsettings.h"
 #include "reports/engine/sheetrenderer.h"
+#include "reports/sheetsettings.h"
 #include "sheet_course.h"
+#include "support/pdf_text.h"
 #include "support/temp_home.h"
 
 #include <QProcess>
@@ -18,15 +19,6 @@
 namespace {
 
 using namespace sheets;
-
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Blanks in a pattern stand for any run of white space: pdftotext does not keep the
 // designer's double blanks.

@@ -1,17 +1,20 @@
 #pragma once
-// Input as the window system queues it: delivered by the next round of the event loop, or by
-// a pause of a command that is still running.
+// The user's input as the window system queues it: delivered by the next round of the event
+// loop, or by a pause of a command that is still running, as input from the user (not as
+// input the program sends itself).
 
-#include <QCoreApplication>
-#include <QMouseEvent>
+#include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
+#include <QtTest/QTest>
 
 // A left click on the middle of a widget.
 inline void queueClick(QWidget* w)
 {
-    const QPointF at = QRectF(w->rect()).center();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        QCoreApplication::postEvent(w, new QMouseEvent(type, at, w->mapToGlobal(at), Qt::LeftButton,
-                                                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                       Qt::NoModifier));
+    QMetaObject::invokeMethod(
+        w, [target = QPointer<QWidget>(w)] {
+            if (target)
+                QTest::mouseClick(target, Qt::LeftButton);
+        },
+        Qt::QueuedConnection);
 }

@@ -51,7 +51,7 @@ void FormBase::Unload()
     if (s_lastActive == this)
         s_lastActive = nullptr;
     {
-        const InputHold hold;
+        const InputHold hold(InputHold::Held::UserInput);
         Form_Unload();
     }
     if (m_modal)

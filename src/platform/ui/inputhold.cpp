@@ -11,18 +11,25 @@
 
 namespace {
 
-// Every window held by some hold in force. A window closed meanwhile reads as null here,
-// so a window made later at the same address is not taken for it.
-QList<QPointer<QWidget>>& heldWindows()
+// Every window held by some hold in force, and whether that hold lets the program's own
+// input through. A window closed meanwhile reads as null here, so a window made later at
+// the same address is not taken for it.
+struct Held_Window {
+    QPointer<QWidget> window;
+    bool userOnly = false;
+};
+
+QList<Held_Window>& heldWindows()
 {
-    static QList<QPointer<QWidget>> windows;
+    static QList<Held_Window> windows;
     return windows;
 }
 
-bool isHeld(const QWidget* window)
+// The user's input comes from the window system; what the program sends itself does not.
+bool isHeld(const QWidget* window, const QEvent* event)
 {
-    for (const QPointer<QWidget>& w : std::as_const(heldWindows()))
-        if (w && w.data() == window)
+    for (const Held_Window& h : std::as_const(heldWindows()))
+        if (h.window && h.window.data() == window && (!h.userOnly || event->spontaneous()))
             return true;
     return false;
 }
@@ -71,7 +78,7 @@ public:
             return false;
         const QWidget* window = windowOf(receiver);
         // A shortcut of no window at all belongs to the program as a whole.
-        return window ? isHeld(window) : event->type() == QEvent::Shortcut;
+        return window ? isHeld(window, event) : event->type() == QEvent::Shortcut;
     }
 };
 
@@ -80,7 +87,7 @@ int g_holds = 0;
 
 }  // namespace
 
-InputHold::InputHold()
+InputHold::InputHold(Held held)
 {
     if (!g_filter && qApp) {
         g_filter = new Input_Filter;
@@ -90,7 +97,7 @@ InputHold::InputHold()
     ++g_holds;
     m_start = heldWindows().size();
     for (QWidget* w : QApplication::topLevelWidgets())
-        heldWindows() << QPointer<QWidget>(w);
+        heldWindows() << Held_Window{QPointer<QWidget>(w), held == Held::UserInput};
 }
 
 InputHold::~InputHold()
@@ -109,5 +116,5 @@ void InputHold::holdDuringPauses()
     installed = true;
     // Pauses nest, and only the outermost begins and ends a hold: one at a time is enough.
     static std::optional<InputHold> pauseHold;
-    setPauseHold([] { pauseHold.emplace(); }, [] { pauseHold.reset(); });
+    setPauseHold([] { pauseHold.emplace(Held::UserInput); }, [] { pauseHold.reset(); });
 }

@@ -10,15 +10,20 @@
 // Holds are scoped: one begun inside another ends before it.
 class InputHold {
 public:
-    InputHold();
+    enum class Held {
+        AllInput,   // whatever input reaches the windows
+        UserInput,  // only what comes from the user; input the program itself sends passes
+    };
+    explicit InputHold(Held held = Held::AllInput);
     ~InputHold();
     InputHold(const InputHold&) = delete;
     InputHold& operator=(const InputHold&) = delete;
 
     // True while some hold is in force.
     static bool active();
-    // Makes every Wait_Ms and Do_Events of the program hold input for as long as it pauses
-    // (once is enough; every window of the program asks for it when it is made).
+    // Makes every Wait_Ms and Do_Events of the program hold the user's input for as long as
+    // it pauses (once is enough; every window of the program asks for it when it is made).
+    // What the program sends itself meanwhile (keys, a click on a page) still arrives.
     static void holdDuringPauses();
 
 private:
