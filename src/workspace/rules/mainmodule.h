@@ -6,7 +6,7 @@
 
 // Every shared variable with its start value, in one place, so that a new run (or a test)
 // starts from one assignment. The variables are used by their own names, which refer into
-// the one Shared object.
+// the one Shared object; a new one goes into the structure too, with its name below.
 struct Shared_State {
     // --- The open result and its course header
     QString Result_Path;
