@@ -1,8 +1,66 @@
 #include "workspace/courseinfo.h"
 
+#include "platform/ui/controls.h"
 #include "platform/ui/panelstatusbar.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/typinglimit.h"
 #include "workspace/rules/mainmodule.h"
 #include "workspace/student.h"
+
+namespace {
+
+void place(QWidget* w, const Course_Form_Place& p) { twips::setGeometry(w, p.left, p.top, p.width, p.height); }
+
+}  // namespace
+
+QLabel* Course_Form_Caption(QWidget* parent, const QString& text, const Course_Form_Layout& layout,
+                            const Course_Form_Place& at)
+{
+    auto* l = new QLabel(text, parent);
+    if (layout.captionsRight) {
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    l->setFont(controls::boldFont(layout.points));
+    place(l, at);
+    return l;
+}
+
+QLineEdit* Course_Form_Box(QWidget* parent, const char* name, const QString& caption, const Course_Form_Layout& layout,
+                           const Course_Form_Layout::Entry& entry, int limit)
+{
+    Course_Form_Caption(parent, caption, layout, entry.caption);
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setFont(controls::boldFont(layout.points));
+    place(e, entry.box);
+    Limit_Typing(e, limit);
+    return e;
+}
+
+QComboBox* Course_Form_Session(QWidget* parent, const Course_Form_Layout& layout)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QStringLiteral("Cmbyear"));
+    c->setEditable(layout.sessionEditable);
+    if (layout.sessionEditable)
+        c->setInsertPolicy(QComboBox::NoInsert);
+    c->setFont(controls::boldFont(layout.points));
+    place(c, layout.session.box);
+    return c;
+}
+
+QRadioButton* Course_Form_Semester(QWidget* parent, int index, const Course_Form_Layout& layout)
+{
+    auto* b = new QRadioButton(index == 1 ? QStringLiteral("1st") : QStringLiteral("2nd"), parent);
+    b->setObjectName(QStringLiteral("SEM%1").arg(index));
+    b->setFont(controls::boldFont(layout.points));
+    Course_Form_Place at = layout.semester.box;
+    if (index == 2)
+        at.left = layout.secondSemesterLeft;
+    place(b, at);
+    return b;
+}
 
 void Take_Course_Header(const Course_Header& header)
 {

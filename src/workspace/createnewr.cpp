@@ -7,7 +7,6 @@
 #include "platform/ui/numberedtoolbar.h"
 #include "platform/ui/panelstatusbar.h"
 #include "platform/ui/twips.h"
-#include "platform/ui/typinglimit.h"
 #include "workspace/courseinfo.h"
 #include "workspace/resultfile/resultfile.h"
 #include "workspace/rules/mainmodule.h"
@@ -39,28 +38,6 @@ namespace {
 constexpr double kWidth = 10110, kHeight = 6900;
 
 using controls::boldFont;
-
-QLabel* caption(QWidget* parent, const QString& text, double top, double height = 400)
-{
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(boldFont(11));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    twips::setGeometry(l, 240, top, 2220, height);
-    return l;
-}
-
-QLineEdit* field(QWidget* parent, const char* name, const QString& label, double l, double t, double w, double h,
-                 int limit)
-{
-    caption(parent, label, t, h);
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setFont(boldFont(11));
-    twips::setGeometry(e, l, t, w, h);
-    Limit_Typing(e, limit);
-    return e;
-}
 
 QToolButton* smallButton(QWidget* parent, const char* name, const QString& tip, double l, double t, const QString& glyph)
 {
@@ -149,32 +126,32 @@ createnewr::createnewr() : Form<createnewr>(Qt::Tool | Qt::FramelessWindowHint)
     Label5->setPalette(red);
     twips::setGeometry(Label5, 720, 600, 8775, 495);
 
-    ccode = field(this, "ccode", QStringLiteral("Course Code"), 2640, 1440, 2295, 400, 11);
-    ctitle = field(this, "ctitle", QStringLiteral("Course Title"), 2640, 1920, 6375, 400, 70);
-    cunit = field(this, "cunit", QStringLiteral("Unit"), 2640, 2400, 855, 400, 2);
-    Level = field(this, "Level", QStringLiteral("Level"), 2640, 2880, 2295, 400, 15);
+    // Captions right-aligned in a column of their own, each the height of its box.
+    const auto entry = [](double l, double t, double w, double h) {
+        return Course_Form_Layout::Entry{{l, t, w, h}, {240, t, 2220, h}};
+    };
+    Course_Form_Layout form;
+    form.points = 11;
+    form.captionsRight = true;
+    form.code = entry(2640, 1440, 2295, 400);
+    form.codeLimit = 11;
+    form.title = entry(2640, 1920, 6375, 400);
+    form.unit = entry(2640, 2400, 855, 400);
+    form.level = entry(2640, 2880, 2295, 400);
+    form.dept = entry(2640, 3360, 4335, 400);
+    form.session = entry(2640, 3840, 2415, 420);
+    form.semester = {{2760, 4440, 1200, 360}, {240, 4400, 2220, 400}};
+    form.secondSemesterLeft = 4080;
+    form.lecturer = entry(2625, 4920, 4575, 400);
+    form.phone = entry(2625, 5520, 3375, 400);
+    form.afterLevel = [this] {
+        LVL = smallButton(this, "LVL", QStringLiteral("SELECT LEVEL"), 4980, 2880, QStringLiteral("\u25BE"));
+    };
+    form.afterPhone = [this] {
+        Phon_Why = smallButton(this, "Phon_Why", QStringLiteral("Why Phone No?"), 6040, 5520, QStringLiteral("?"));
+    };
+    Build_Course_Form(*this, form);
     Level->setReadOnly(true);
-    LVL = smallButton(this, "LVL", QStringLiteral("SELECT LEVEL"), 4980, 2880, QStringLiteral("\u25BE"));
-    Dept = field(this, "Dept", QStringLiteral("Department"), 2640, 3360, 4335, 400, 50);
-
-    caption(this, QStringLiteral("Session"), 3840, 420);
-    Cmbyear = new QComboBox(this);
-    Cmbyear->setObjectName(QStringLiteral("Cmbyear"));
-    Cmbyear->setEditable(false);
-    Cmbyear->setFont(boldFont(11));
-    twips::setGeometry(Cmbyear, 2640, 3840, 2415, 420);
-
-    caption(this, QStringLiteral("Semester"), 4400, 400);
-    for (int i = 1; i <= 2; ++i) {
-        SEM[i] = new QRadioButton(i == 1 ? QStringLiteral("1st") : QStringLiteral("2nd"), this);
-        SEM[i]->setObjectName(QStringLiteral("SEM%1").arg(i));
-        SEM[i]->setFont(boldFont(11));
-        twips::setGeometry(SEM[i], i == 1 ? 2760 : 4080, 4440, 1200, 360);
-    }
-
-    LectName = field(this, "LectName", QStringLiteral("Lecturer's Name"), 2625, 4920, 4575, 400, 30);
-    LectPhone = field(this, "LectPhone", QStringLiteral("Phone No"), 2625, 5520, 3375, 400, 15);
-    Phon_Why = smallButton(this, "Phon_Why", QStringLiteral("Why Phone No?"), 6040, 5520, QStringLiteral("?"));
 
     creater = new QPushButton(QStringLiteral(" Create"), this);
     creater->setObjectName(QStringLiteral("creater"));

@@ -7,7 +7,6 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/panelstatusbar.h"
 #include "platform/ui/twips.h"
-#include "platform/ui/typinglimit.h"
 #include "workspace/courseinfo.h"
 #include "workspace/rules/filerules.h"
 #include "workspace/rules/mainmodule.h"
@@ -27,20 +26,6 @@ namespace {
 constexpr double kWidth = 9735, kHeight = 6360;
 
 using controls::boldFont;
-
-QLineEdit* field(QWidget* parent, const char* name, const QString& caption, double l, double t, double w, double h,
-                 int limit)
-{
-    auto* lb = new QLabel(caption, parent);
-    lb->setFont(boldFont(12));
-    twips::setGeometry(lb, 240, t + 40, l - 300, h);
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setFont(boldFont(12));
-    twips::setGeometry(e, l, t, w, h);
-    Limit_Typing(e, limit);
-    return e;
-}
 
 }  // namespace
 
@@ -64,35 +49,25 @@ EditCourse::EditCourse() : Form<EditCourse>(Qt::Tool | Qt::FramelessWindowHint)
     Label5->setPalette(red);
     twips::setGeometry(Label5, 480, 420, 6615, 300);
 
-    ccode = field(this, "ccode", QStringLiteral("Course Code"), 2280, 720, 2295, 400, 12);
-    ctitle = field(this, "ctitle", QStringLiteral("Course Title"), 2280, 1200, 6135, 400, 70);
-    cunit = field(this, "cunit", QStringLiteral("Unit"), 2280, 1680, 975, 360, 2);
-    Level = field(this, "Level", QStringLiteral("Level"), 2280, 2160, 2775, 400, 15);
-    Dept = field(this, "Dept", QStringLiteral("Department"), 2280, 2640, 4935, 400, 50);
-
-    auto* sessionLabel = new QLabel(QStringLiteral("Session"), this);
-    sessionLabel->setFont(boldFont(12));
-    twips::setGeometry(sessionLabel, 240, 3220, 1980, 400);
-    Cmbyear = new QComboBox(this);
-    Cmbyear->setObjectName(QStringLiteral("Cmbyear"));
-    Cmbyear->setEditable(true);
-    Cmbyear->setInsertPolicy(QComboBox::NoInsert);
-    Cmbyear->setFont(boldFont(12));
-    twips::setGeometry(Cmbyear, 2280, 3180, 2655, 420);
-
-    auto* semLabel = new QLabel(QStringLiteral("Semester"), this);
-    semLabel->setFont(boldFont(12));
-    twips::setGeometry(semLabel, 240, 3740, 1980, 360);
-    SEM[1] = new QRadioButton(QStringLiteral("1st"), this);
-    SEM[2] = new QRadioButton(QStringLiteral("2nd"), this);
-    for (int i = 1; i <= 2; ++i) {
-        SEM[i]->setObjectName(QStringLiteral("SEM%1").arg(i));
-        SEM[i]->setFont(boldFont(12));
-        twips::setGeometry(SEM[i], i == 1 ? 2400 : 3720, 3720, 1200, 360);
-    }
-
-    LectName = field(this, "LectName", QStringLiteral("Lecturer's Name"), 2265, 4320, 4935, 400, 30);
-    LectPhone = field(this, "LectPhone", QStringLiteral("Phone No"), 2265, 4920, 3615, 400, 15);
+    // Each caption at the left edge, a little below its box's top and up to it.
+    const auto entry = [](double l, double t, double w, double h) {
+        return Course_Form_Layout::Entry{{l, t, w, h}, {240, t + 40, l - 300, h}};
+    };
+    Course_Form_Layout form;
+    form.points = 12;
+    form.code = entry(2280, 720, 2295, 400);
+    form.codeLimit = 12;
+    form.title = entry(2280, 1200, 6135, 400);
+    form.unit = entry(2280, 1680, 975, 360);
+    form.level = entry(2280, 2160, 2775, 400);
+    form.dept = entry(2280, 2640, 4935, 400);
+    form.session = {{2280, 3180, 2655, 420}, {240, 3220, 1980, 400}};
+    form.sessionEditable = true;
+    form.semester = {{2400, 3720, 1200, 360}, {240, 3740, 1980, 360}};
+    form.secondSemesterLeft = 3720;
+    form.lecturer = entry(2265, 4320, 4935, 400);
+    form.phone = entry(2265, 4920, 3615, 400);
+    Build_Course_Form(*this, form);
 
     edit = new QPushButton(QStringLiteral(" Edit"), this);
     edit->setObjectName(QStringLiteral("edit"));

@@ -1,6 +1,7 @@
 #include "workspace/editcourse.h"
 
 #include "platform/core/database.h"
+#include "platform/core/events.h"
 #include "platform/core/folders.h"
 #include "platform/core/recordset.h"
 #include "platform/ui/panelstatusbar.h"
@@ -219,6 +220,17 @@ TEST_F(EditCourseTest, BlankCodeNamesTheFileAfterTheSession)
     EXPECT_EQ(Result_Path, inRoot("2024_2025/2024-2025.Rst"));
     EXPECT_TRUE(Course_Code.isEmpty());
     EXPECT_EQ(headerRowTexts(Result_Path).first(), "111=");
+}
+
+TEST_F(EditCourseTest, Screenshot)
+{
+    const QByteArray dir = qgetenv("ZARARO_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
+    EditCourse& w = show();
+    w.show();
+    Do_Events();
+    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/editcourse.png"));
 }
 
 }  // namespace
