@@ -161,6 +161,43 @@ TEST_F(StudentTest, ASecondInstanceSaysSoEndsAndDeletesNothing)
     EXPECT_EQ(s.First_Activation_Count, 0);
 }
 
+TEST_F(StudentTest, ALockThatCannotBeTakenForAnyOtherReasonNamesThePathAndTheReasonAndDeletesNothing)
+{
+    struct Case {
+        const char* what;
+        bool settingsIsAFile;  // otherwise a folder stands where the lock file belongs
+        const char* reason;    // part of the reason the message gives
+    };
+    const Case cases[] = {
+        {"settings folder is a file", true, "in the way"},
+        {"a folder stands where the lock file belongs", false, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome caseHome;
+        const QString named = c.settingsIsAFile ? folders::settingsDir() : lockFile();
+        if (c.settingsIsAFile)
+            writeFile(named, "a file");
+        else
+            QDir().mkpath(named);
+        const QStringList files = {"Zararo/EDU1112024-2025.Rst", "Zararo/work.tmp", "Zararo/GONE.Rst-journal"};
+        for (const QString& f : files)
+            writeFile(caseHome.file(f), "left alone");
+        ScriptedHost caseHost;
+        setEndProcessHandler([] { throw Ended{}; });
+        EXPECT_THROW(student().Form_Activate(), Ended);
+
+        ASSERT_EQ(caseHost.shown().size(), 1);
+        EXPECT_NE(caseHost.last().title, QStringLiteral("Double Loading"));
+        EXPECT_TRUE(caseHost.last().prompt.contains(named)) << caseHost.last().prompt.toStdString();
+        EXPECT_TRUE(caseHost.last().prompt.contains(QLatin1String(c.reason))) << caseHost.last().prompt.toStdString();
+        for (const QString& f : files)
+            EXPECT_EQ(readFile(caseHome.file(f)), QByteArray("left alone")) << f.toStdString();
+        Student::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(StudentTest, AFileThatCannotBeMovedIsSkippedAndTheRestSorted)
 {
     student().Form_Activate();

@@ -10,7 +10,7 @@
 #include "platform/core/vbtext.h"
 #include "workspace/rules/housekeeping.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 void Reset_Shared_State()
 {
@@ -149,10 +149,24 @@ bool Compact_Result(const QString& path, QString* error)
 
 void Check_Double_Loading()
 {
+    const QString dir = folders::settingsDir();
     const QString lockPath = folders::settingsFile(QStringLiteral("Result_Load.Dll"));
-    if (Take_Instance_Lock(lockPath))
+    QString why;
+    Instance_Lock lock = Instance_Lock::Failed;
+    if (fileops::dirExists(dir) || fileops::makeDir(dir, &why))
+        lock = Try_Instance_Lock(lockPath, &why);
+    else
+        why = QFileInfo::exists(dir) ? QStringLiteral("a file of that name is in the way") : why;
+    if (lock == Instance_Lock::Taken)
         return;
-    Message_Box(QStringLiteral("ANOTHER INSTANCE OF THIS PROGRAM IS CURRENTLY RUNNING ON THIS COMPUTER !!!"),
-                vbOKOnly, QStringLiteral("Double Loading"));
+    if (lock == Instance_Lock::Held_Elsewhere)
+        Message_Box(QStringLiteral("ANOTHER INSTANCE OF THIS PROGRAM IS CURRENTLY RUNNING ON THIS COMPUTER !!!"),
+                    vbOKOnly, QStringLiteral("Double Loading"));
+    else
+        Message_Box(QStringLiteral("THE PROGRAM CANNOT START: ") +
+                        (fileops::dirExists(dir) ? QStringLiteral("ITS LOCK FILE ") + lockPath
+                                                 : QStringLiteral("ITS SETTINGS FOLDER ") + dir) +
+                        QStringLiteral(" CANNOT BE USED (") + why + QStringLiteral(")"),
+                    vbCritical, QStringLiteral("Zararo Start Error"));
     End_Process();
 }
