@@ -31,3 +31,7 @@ void Take_Course_Header(const Course_Header& header);
 
 // The main window's status panels and title name the open result's course and file.
 void Show_Course_On_Main();
+
+// The unit box takes from the user one digit from 1 to 9, after the blank the box puts before
+// a number it has read, and nothing else.
+void Limit_Unit_Typing(QLineEdit* box);

@@ -478,6 +478,27 @@ TEST_F(ReportFormTest, ResultTheRecalculationCannotStoreGivesNoReport)
     EXPECT_FALSE(QFile::exists(Report_Database_Path()));
 }
 
+TEST_F(ReportFormTest, AUnitOutsideOneToNineIsRefusedBeforeAnythingIsPrepared)
+{
+    for (const int unit : {-5, 0, 10}) {
+        SCOPED_TRACE(unit);
+        openResult(Three);
+        Course_Unit = unit;  // as a header holding " -5" opens
+        host.clear();
+        openChooser().ExamUniE->click();
+        flush();
+
+        ASSERT_EQ(host.shown().size(), 1);
+        EXPECT_EQ(host.last().title, QStringLiteral("Invalid Course Unit"));
+        EXPECT_TRUE(host.last().prompt.contains(QStringLiteral("Edit Zararo Info"))) << host.last().prompt.toStdString();
+        EXPECT_FALSE(ReportForm::exists());
+        EXPECT_FALSE(ReportsView::exists());
+        EXPECT_FALSE(QFile::exists(Report_Database_Path()));
+        EXPECT_TRUE(s().isEnabled());
+        EXPECT_TRUE(viewShown());
+    }
+}
+
 TEST_F(ReportFormTest, Screenshot)
 {
     const QByteArray dir = qgetenv("ZARARO_SHOTS");

@@ -9,15 +9,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
-// Keys, pasting and input-method text that would make the text grow past the limit are
-// refused before they reach the box: the text never changes for them, so nothing announces
-// a text that is then taken back.
-class Typing_Limit_Filter : public QObject {
+// Keys, pasting and input-method text that the rule refuses are stopped before they reach
+// the box: the text never changes for them, so nothing announces a text that is then taken
+// back.
+class Typing_Filter : public QObject {
 public:
-    Typing_Limit_Filter(QLineEdit* box, int limit) : QObject(box), m_box(box), m_limit(limit) {}
+    Typing_Filter(QLineEdit* box, Typing_Rule allowed) : QObject(box), m_box(box), m_allowed(std::move(allowed)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -33,28 +34,38 @@ public:
         } else if (event->type() == QEvent::InputMethod) {
             added = static_cast<QInputMethodEvent*>(event)->commitString();
         }
-        return !added.isEmpty() && grows(added);
+        return !added.isEmpty() && !m_allowed(m_box->text(), textWith(added));
     }
 
 private:
-    // The length the text would have with the selection replaced by added.
-    bool grows(const QString& added) const
+    // The text with the selection, or nothing at the cursor, replaced by added.
+    QString textWith(const QString& added) const
     {
-        const qsizetype now = m_box->text().size();
-        const qsizetype after = now - m_box->selectedText().size() + added.size();
-        return after > m_limit && after > now;
+        QString t = m_box->text();
+        if (m_box->hasSelectedText())
+            return t.replace(m_box->selectionStart(), m_box->selectedText().size(), added);
+        return t.insert(m_box->cursorPosition(), added);
     }
 
     QLineEdit* m_box;
-    int m_limit;
+    Typing_Rule m_allowed;
 };
 
 }  // namespace
 
+void Limit_Typing_To(QLineEdit* box, Typing_Rule allowed)
+{
+    box->installEventFilter(new Typing_Filter(box, std::move(allowed)));
+}
+
 void Limit_Typing(QLineEdit* box, int limit)
 {
     box->setProperty("typingLimit", limit);
-    box->installEventFilter(new Typing_Limit_Filter(box, limit));
+    // An edit may shorten a text longer than the limit (one the program set), never lengthen
+    // one past it.
+    Limit_Typing_To(box, [limit](const QString& before, const QString& after) {
+        return after.size() <= limit || after.size() <= before.size();
+    });
     // Any other edit of the user's (a paste from the context menu, a drop) that makes the text
     // grow past the limit is taken back. Only a change the box still shows is remembered:
     // the change that announced the refused edit comes after it was taken back.
