@@ -115,6 +115,13 @@ TEST_F(ResultFilesTest, RefusalsLeaveEverythingWhereItWas)
     EXPECT_FALSE(resultfiles::copy(home.file(QStringLiteral("missing.Rst")), other, {}, &why));
     EXPECT_EQ(readFile(other), otherBytes);
 
+    // A replacement beside its target that cannot be renamed over it is the only copy of its
+    // data: it stays.
+    const QString replacement = makeDatabase(QStringLiteral("D.Rst.new"), 4);
+    writeFile(home.file(QStringLiteral("D.Rst/inside")), "a folder in the way");
+    EXPECT_FALSE(resultfiles::replace(replacement, home.file(QStringLiteral("D.Rst")), &why));
+    expectWhole(replacement, 4);
+
     // Another connection in the middle of a write: the file is not taken.
     Database writer;
     ASSERT_TRUE(writer.open(good));

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace resultfiles {
@@ -69,12 +72,27 @@ bool writeStaged(const QString& source, const QString& staged, QString* error)
     return ok;
 }
 
-bool renameOver(const QString& from, const QString& to, QString* error)
+// Makes a rename in the folder reach the disk, as the fsync of the file did for its bytes.
+void syncFolderOf(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Renames from over to. A staged copy that cannot be renamed goes; anything else stays where
+// it is (a replacement beside its target is the only copy of its data).
+bool renameOver(const QString& from, const QString& to, bool fromIsStaged, QString* error)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        QFile::remove(from);
-        return fail(error, QStringLiteral("Cannot replace %1").arg(to));
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        if (fromIsStaged)
+            QFile::remove(from);
+        return fail(error, QStringLiteral("Cannot replace %1: %2").arg(to, why));
     }
+    syncFolderOf(to);
     return true;
 }
 
@@ -118,7 +136,7 @@ bool copy(const QString& source, const QString& target, CopyOptions options, QSt
         if (time >= 0 && copy.open(QIODevice::ReadWrite))
             copy.setFileTime(QDateTime::fromMSecsSinceEpoch(time), QFileDevice::FileModificationTime);
     }
-    return renameOver(staged, target, error);
+    return renameOver(staged, target, true, error);
 }
 
 bool move(const QString& source, const QString& target, bool overwrite, QString* error)
@@ -136,9 +154,9 @@ bool replace(const QString& replacement, const QString& target, QString* error)
         return false;
     const QFileInfo from(replacement), to(target);
     if (folders::samePath(from.absolutePath(), to.absolutePath()))
-        return renameOver(replacement, target, error);
+        return renameOver(replacement, target, false, error);
     const QString staged = stagingOf(target);
-    return writeStaged(replacement, staged, error) && renameOver(staged, target, error);
+    return writeStaged(replacement, staged, error) && renameOver(staged, target, true, error);
 }
 
 bool remove(const QString& path, QString* error)
