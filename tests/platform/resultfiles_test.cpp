@@ -77,6 +77,37 @@ TEST_F(ResultFilesTest, MoveOfAFileKilledMidWriteCarriesTheRolledBackFileAndLeav
     expectWhole(target, 2000);
 }
 
+TEST_F(ResultFilesTest, AJournalOfAWriteKilledBeforeAnyPageReachedTheFileStopsNothing)
+{
+    // Few pages and a cache that holds them all: the write dies with its journal begun and the
+    // file untouched. SQLite never plays such a journal back.
+    const QString source = makeDatabase(QStringLiteral("Zararo/A.Rst"), 3);
+    const QByteArray name = QFile::encodeName(source);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(name.constData(), &db);
+        sqlite3_exec(db, "begin; update t set n = -n, pad = 'changed';", nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_GT(fileops::fileSize(resultfiles::journalOf(source)), 0);
+
+    const QString copy = home.file(QStringLiteral("ResultBackUp/A.Rst"));
+    const QString target = home.file(QStringLiteral("Zararo/2024_2025/A.Rst"));
+    QDir().mkpath(QFileInfo(copy).absolutePath());
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QString why;
+    ASSERT_TRUE(resultfiles::copy(source, copy, {}, &why)) << why.toStdString();
+    expectWhole(copy, 3);
+    ASSERT_TRUE(resultfiles::move(source, target, true, &why)) << why.toStdString();
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_FALSE(QFile::exists(resultfiles::journalOf(source)));
+    expectWhole(target, 3);
+}
+
 TEST_F(ResultFilesTest, ReplacingAFileNeverInheritsItsJournal)
 {
     // The file to be replaced was killed mid-write; the replacement must not receive its journal.

@@ -25,13 +25,6 @@ bool fail(QString* error, const QString& text)
     return false;
 }
 
-// A journal that holds anything after a settle belongs to a write still under way.
-bool journalIsEmpty(const QString& path)
-{
-    const qint64 size = fileops::fileSize(journalOf(path));
-    return size <= 0;
-}
-
 // Settles a file about to be replaced, so no journal of its own outlives it; a journal whose
 // file is gone is an orphan and goes.
 bool clearTarget(const QString& target, QString* error)
@@ -106,14 +99,18 @@ bool settle(const QString& path, QString* error)
 {
     if (!fileops::exists(path))
         return fail(error, QStringLiteral("File not found: %1").arg(path));
-    {
-        Database db;
-        // Opening reads the schema, which is the read that plays a hot journal back.
-        if (!db.open(path) || !db.scalar(QStringLiteral("select count(*) from sqlite_master")).isValid())
-            return fail(error, db.lastError());
-    }
-    if (!journalIsEmpty(path))
-        return fail(error, QStringLiteral("%1 is being written by another program").arg(path));
+    Database db;
+    // Opening reads the schema, which is the read that plays a hot journal back.
+    if (!db.open(path) || !db.scalar(QStringLiteral("select count(*) from sqlite_master")).isValid())
+        return fail(error, db.lastError());
+    if (!fileops::exists(journalOf(path)))
+        return true;
+    // A journal still there belongs to a write under way, or to a write killed before any page
+    // reached the file, which SQLite never plays back. Only the first keeps others from the
+    // write lock; the second stays with its file like any other.
+    if (!db.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return fail(error, QStringLiteral("%1 is being written by another program (%2)").arg(path, db.lastError()));
+    db.exec(QStringLiteral("ROLLBACK"));
     return true;
 }
 
