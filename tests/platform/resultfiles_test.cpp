@@ -36,14 +36,19 @@ protected:
     // pages reach the file, and dies before it commits.
     void killMidWrite(const QString& path)
     {
+        dieWriting(path, "pragma cache_size=2; begin; update t set n = -n, pad = 'changed';");
+    }
+
+    // A child process runs the statements on the file and dies before it commits.
+    void dieWriting(const QString& path, const char* statements)
+    {
         const QByteArray name = QFile::encodeName(path);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             sqlite3* db = nullptr;
             sqlite3_open(name.constData(), &db);
-            sqlite3_exec(db, "pragma cache_size=2; begin; update t set n = -n, pad = 'changed';",
-                         nullptr, nullptr, nullptr);
+            sqlite3_exec(db, statements, nullptr, nullptr, nullptr);
             _exit(0);
         }
         int status = 0;
@@ -82,18 +87,7 @@ TEST_F(ResultFilesTest, AJournalOfAWriteKilledBeforeAnyPageReachedTheFileStopsNo
     // Few pages and a cache that holds them all: the write dies with its journal begun and the
     // file untouched. SQLite never plays such a journal back.
     const QString source = makeDatabase(QStringLiteral("Zararo/A.Rst"), 3);
-    const QByteArray name = QFile::encodeName(source);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(name.constData(), &db);
-        sqlite3_exec(db, "begin; update t set n = -n, pad = 'changed';", nullptr, nullptr, nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_GT(fileops::fileSize(resultfiles::journalOf(source)), 0);
+    dieWriting(source, "begin; update t set n = -n, pad = 'changed';");
 
     const QString copy = home.file(QStringLiteral("ResultBackUp/A.Rst"));
     const QString target = home.file(QStringLiteral("Zararo/2024_2025/A.Rst"));
