@@ -21,6 +21,21 @@ void Take_Course_Header(const Course_Header& header)
     Conn_String = Connection_String(Result_Path);
 }
 
+Course_Header Open_Course_Header()
+{
+    Course_Header h;
+    h.code = Course_Code;
+    h.unit = Course_Unit;
+    h.title = Course_Title;
+    h.dept = Course_Dept;
+    h.level = Course_Level;
+    h.session = Course_Session;
+    h.semester = Course_Semester;
+    h.lecturerName = Lecturer_Name;
+    h.lecturerPhone = Lecturer_Phone;
+    return h;
+}
+
 void Show_Course_On_Main()
 {
     Student& s = Student::instance();
