@@ -39,7 +39,7 @@ bool ReportForm::Prepare_Report_Data()
     // Every sheet multiplies the grade points by the unit: one outside 1 to 9 would print
     // grade point averages no course can have.
     if (Course_Unit < 1 || Course_Unit > 9) {
-        Message_Box(QStringLiteral("THE COURSE UNIT OF THIS RESULT IS") + vb::Str(Course_Unit) +
+        Message_Box(QStringLiteral("THE COURSE UNIT OF THIS RESULT IS ") + vb::Trim(vb::Str(Course_Unit)) +
                         QStringLiteral(", IT MUST BE FROM 1 TO 9. CORRECT IT WITH \"Edit Zararo Info\" AND TRY AGAIN"),
                     vbCritical, QStringLiteral("Invalid Course Unit"));
         Unload_Chooser();

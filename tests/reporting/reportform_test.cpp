@@ -515,7 +515,9 @@ TEST_F(ReportFormTest, AUnitOutsideOneToNineIsRefusedBeforeAnythingIsPrepared)
 
         ASSERT_EQ(host.shown().size(), 1);
         EXPECT_EQ(host.last().title, QStringLiteral("Invalid Course Unit"));
-        EXPECT_TRUE(host.last().prompt.contains(QStringLiteral("Edit Zararo Info"))) << host.last().prompt.toStdString();
+        EXPECT_EQ(host.last().prompt, QStringLiteral("THE COURSE UNIT OF THIS RESULT IS %1, IT MUST BE FROM 1 TO 9. "
+                                                     "CORRECT IT WITH \"Edit Zararo Info\" AND TRY AGAIN")
+                                          .arg(unit));
         EXPECT_FALSE(ReportForm::exists());
         EXPECT_FALSE(ReportsView::exists());
         EXPECT_FALSE(QFile::exists(Report_Database_Path()));
