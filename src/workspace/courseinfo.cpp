@@ -7,6 +7,8 @@
 #include "workspace/rules/mainmodule.h"
 #include "workspace/student.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 void place(QWidget* w, const Course_Form_Place& p) { twips::setGeometry(w, p.left, p.top, p.width, p.height); }
@@ -105,4 +107,10 @@ void Show_Course_On_Main()
 {
     Show_Course_Panels();
     Student::instance().setWindowTitle(Main_Caption + QStringLiteral(" :       ") + Result_Path);
+}
+
+void Limit_Unit_Typing(QLineEdit* box)
+{
+    static const QRegularExpression unit(QStringLiteral("^ ?[1-9]?$"));
+    Limit_Typing_To(box, [](const QString&, const QString& after) { return unit.match(after).hasMatch(); });
 }

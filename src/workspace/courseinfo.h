@@ -35,6 +35,10 @@ struct Course_Form_Layout {
     std::function<void()> afterPhone;
 };
 
+// The unit box takes from the user one digit from 1 to 9, after the blank the box puts before
+// a number it has read, and nothing else.
+void Limit_Unit_Typing(QLineEdit* box);
+
 // Makes the caption and box of one entry of the form.
 QLabel* Course_Form_Caption(QWidget* parent, const QString& text, const Course_Form_Layout& layout,
                             const Course_Form_Place& place);
@@ -50,6 +54,7 @@ void Build_Course_Form(Window& w, const Course_Form_Layout& layout)
     w.ccode = Course_Form_Box(&w, "ccode", QStringLiteral("Course Code"), layout, layout.code, layout.codeLimit);
     w.ctitle = Course_Form_Box(&w, "ctitle", QStringLiteral("Course Title"), layout, layout.title, 70);
     w.cunit = Course_Form_Box(&w, "cunit", QStringLiteral("Unit"), layout, layout.unit, 2);
+    Limit_Unit_Typing(w.cunit);
     w.Level = Course_Form_Box(&w, "Level", QStringLiteral("Level"), layout, layout.level, 15);
     if (layout.afterLevel)
         layout.afterLevel();
