@@ -1,3 +1,4 @@
+#include "platform/ui/firstpaint.h"
 #include "platform/ui/qtmessagehost.h"
 #include "workspace/student.h"
 
@@ -10,7 +11,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zararo"));
     QtMessageHost::install();
 
+    // What the window hides at first is made after its first frame.
+    Student::buildHiddenPartsLater();
     Student& main = Student::instance();
+    // ZARARO_FIRST_PAINT_EXIT=1: print the time of the first painted frame and end.
+    firstpaint::watchIfAsked(&main, "ZARARO_FIRST_PAINT_EXIT");
     main.showMaximized();
     main.raise();
     main.activateWindow();

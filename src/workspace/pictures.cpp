@@ -36,6 +36,8 @@ QPainterPath shield(const QRectF& r)
     return path;
 }
 
+void paintMainBackgroundOnce(QPainter& p, const QRect& area);
+
 }  // namespace
 
 QPixmap logo(const QSize& size)
@@ -284,6 +286,22 @@ QIcon toolIcon(int item)
 
 void paintMainBackground(QPainter& p, const QRect& area)
 {
+    // Painted in bands of a few dozen rows: a fill taller than that is shared out among
+    // helper threads, and starting them cost the first frame more than the fill itself.
+    // Each band is the same picture clipped, so the pixels are those of one fill.
+    constexpr int kBand = 48;
+    p.save();
+    for (int top = area.top(); top <= area.bottom(); top += kBand) {
+        p.setClipRect(QRect(area.left(), top, area.width(), qMin(kBand, area.bottom() - top + 1)));
+        paintMainBackgroundOnce(p, area);
+    }
+    p.restore();
+}
+
+namespace {
+
+void paintMainBackgroundOnce(QPainter& p, const QRect& area)
+{
     QLinearGradient g(area.topLeft(), area.bottomRight());
     g.setColorAt(0, QColor(214, 226, 240));
     g.setColorAt(0.6, QColor(236, 242, 250));
@@ -296,6 +314,8 @@ void paintMainBackground(QPainter& p, const QRect& area)
     p.setPen(QPen(QColor(200, 80, 80, 70), 1));
     p.drawLine(area.left() + 60, area.top(), area.left() + 60, area.bottom());
 }
+
+}  // namespace
 
 void paintAboutBackground(QPainter& p, const QRect& area)
 {

@@ -244,6 +244,11 @@ public:
     // --- end of recalculation, score entry and bulk editing -------------------------------------
 
     // --- Handlers --------------------------------------------------------------------------------
+    // Asked before the window is made: its hidden parts are made after its first frame,
+    // before the first activation's work (the program's start; tests get them at once).
+    static void buildHiddenPartsLater();
+    bool hiddenPartsBuilt() const { return Framedistri != nullptr; }
+
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize();
@@ -303,10 +308,18 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildCanvas();
+    // The result view, the panels over it and the waiting banners: everything of the window
+    // that is hidden when it comes up.
+    void buildHiddenParts();
+    inline static bool s_hiddenPartsLater = false;
     void buildDelRange();
     void setColourScheme();
     void placeLogo();
     bool m_activating = false;
+    // The first activation waits for the window's first frame (student_startup.cpp).
+    bool waitForFirstFrame();
+    bool m_firstFrameWaited = false;
+    bool m_loadPauseOwed = false;
 };
 
 // Enables the menu "  Scores  " and the item "Display Zararo" once a result is open.
