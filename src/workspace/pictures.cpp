@@ -1,6 +1,7 @@
 #include "workspace/pictures.h"
 
 #include <QFont>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -160,7 +161,25 @@ QPixmap updating(const QSize& size)
     return pm;
 }
 
+namespace {
+
+QPixmap drawToolIcon(int item);
+
+}  // namespace
+
 QIcon toolIcon(int item)
+{
+    // The menus and the tool bar show the same pictures; each is drawn once.
+    static QHash<int, QIcon> drawn;
+    auto found = drawn.constFind(item);
+    if (found == drawn.constEnd())
+        found = drawn.insert(item, QIcon(drawToolIcon(item)));
+    return *found;
+}
+
+namespace {
+
+QPixmap drawToolIcon(int item)
 {
     constexpr int S = 32;
     QPixmap pm = blank(QSize(S, S));
@@ -281,8 +300,10 @@ QIcon toolIcon(int item)
     default:
         break;
     }
-    return QIcon(pm);
+    return pm;
 }
+
+}  // namespace
 
 void paintMainBackground(QPainter& p, const QRect& area)
 {

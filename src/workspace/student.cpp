@@ -130,6 +130,9 @@ void Student::buildMenus()
 {
     MenuBar = new QMenuBar(this);
     MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    // The look of colour scheme 2 from the start, before the menus are in it: set later,
+    // it would restyle every menu and item once more. The load sets it again as it stands.
+    MenuBar->setStyleSheet(QLatin1String(kMenuBarStyle));
     MenuBar->setNativeMenuBar(false);
 
     auto menu = [this](const QString& caption, const char* name) {
@@ -196,6 +199,7 @@ void Student::buildToolBar()
     using Kind = NumberedToolBar::Kind;
     ToolBar1 = new NumberedToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setStyleSheet(QLatin1String(kToolBarStyle));
     ToolBar1->setIconSize(QSize(32, 32));
     struct Button {
         int item;
