@@ -45,14 +45,21 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         const qreal ratio = devicePixelRatioF();
+        QPainter p(this);
         if (m_picture.size() != size() * ratio) {
+            if (!m_paintedOnce) {
+                // The first frame draws the picture straight onto the window: keeping a
+                // copy can wait for the next frame.
+                m_paintedOnce = true;
+                pictures::paintMainBackground(p, rect());
+                return;
+            }
             m_picture = QPixmap(size() * ratio);
             m_picture.setDevicePixelRatio(ratio);
             QPainter painter(&m_picture);
             pictures::paintMainBackground(painter, rect());
         }
         // Copied in bands for the reason the picture is drawn in bands (pictures.cpp).
-        QPainter p(this);
         const QRect area = event->rect();
         constexpr int kBand = 48;
         for (int top = area.top(); top <= area.bottom(); top += kBand) {
@@ -63,6 +70,7 @@ protected:
 
 private:
     QPixmap m_picture;
+    bool m_paintedOnce = false;
 };
 
 // Colour scheme 2 of the tool bar and menu bar: silver with blue highlights.

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <ctime>
@@ -57,21 +58,38 @@ inline double msSinceProcessStart()
 
 class Watcher final : public QObject {
 public:
-    explicit Watcher(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    explicit Watcher(QWidget* window) : QObject(window), m_widget(window) { window->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            watched->removeEventFilter(this);
-            // The window paints itself first and its children after it, in one pass that
-            // ends with the frame handed to the screen; the line follows that pass.
-            QTimer::singleShot(0, this, [] {
+        if (m_done)
+            return false;
+        if (watched == m_widget) {
+            // The window's own surface exists once it is shown.
+            if (e->type() == QEvent::Show && !m_surface && m_widget->windowHandle()) {
+                m_surface = m_widget->windowHandle();
+                m_surface->installEventFilter(this);
+            } else if (e->type() == QEvent::Paint) {
+                m_painted = true;
+            }
+            return false;
+        }
+        if (watched == m_surface && !m_inside &&
+            (e->type() == QEvent::Expose || e->type() == QEvent::UpdateRequest)) {
+            // The window paints itself and its children and hands the frame to the screen
+            // while it handles this event: it is handled here, so that the line follows the
+            // frame at once, whatever else is waiting.
+            m_inside = true;
+            static_cast<QObject*>(m_surface)->event(e);
+            m_inside = false;
+            if (m_painted) {
+                m_done = true;
                 std::printf("FIRST_PAINT elapsed_ms=%.1f clock_ms=%.3f\n", msSinceProcessStart(), clockMs());
                 std::fflush(stdout);
                 exitOnceRunning();
-            });
+            }
+            return true;
         }
         return false;
     }
@@ -87,7 +105,11 @@ private:
             QTimer::singleShot(0, qApp, &exitOnceRunning);
     }
 
-    bool m_seen = false;
+    QWidget* m_widget;
+    QWindow* m_surface = nullptr;
+    bool m_painted = false;
+    bool m_inside = false;
+    bool m_done = false;
 };
 
 // Watches the window when the variable is set to 1; call before the window is shown.
