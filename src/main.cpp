@@ -11,8 +11,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zararo"));
     QtMessageHost::install();
 
-    // What the window hides at first is made after its first frame.
-    Student::buildHiddenPartsLater();
+    // The window's first frame comes before what it does not show and before its
+    // start-up work.
+    Student::firstFrameFirst();
     Student& main = Student::instance();
     // ZARARO_FIRST_PAINT_EXIT=1: print the time of the first painted frame and end.
     firstpaint::watchIfAsked(&main, "ZARARO_FIRST_PAINT_EXIT");

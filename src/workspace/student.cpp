@@ -46,14 +46,9 @@ protected:
     {
         const qreal ratio = devicePixelRatioF();
         QPainter p(this);
+        // Drawn whole, never only the part to repaint: a gradient drawn from the middle of
+        // a row comes out a shade different from the same row drawn from its start.
         if (m_picture.size() != size() * ratio) {
-            if (!m_paintedOnce) {
-                // The first frame draws the picture straight onto the window: keeping a
-                // copy can wait for the next frame.
-                m_paintedOnce = true;
-                pictures::paintMainBackground(p, rect());
-                return;
-            }
             m_picture = QPixmap(size() * ratio);
             m_picture.setDevicePixelRatio(ratio);
             QPainter painter(&m_picture);
@@ -70,7 +65,6 @@ protected:
 
 private:
     QPixmap m_picture;
-    bool m_paintedOnce = false;
 };
 
 // Colour scheme 2 of the tool bar and menu bar: silver with blue highlights.
@@ -288,7 +282,7 @@ void Student::buildCanvas()
         Label1[i] = l;
     }
 
-    if (!s_hiddenPartsLater)
+    if (!s_firstFrameFirst)
         buildHiddenParts();
 }
 
@@ -349,7 +343,7 @@ void Student::buildHiddenParts()
     }
 }
 
-void Student::buildHiddenPartsLater() { s_hiddenPartsLater = true; }
+void Student::firstFrameFirst() { s_firstFrameFirst = true; }
 
 void Student::placeLogo()
 {
@@ -373,9 +367,12 @@ void Student::Form_Load()
     Letter_Colours[3] = QColor(128, 128, 128);
     placeLogo();
     // The load's pause only lets pending events run, and nothing of the window is on the
-    // screen yet: it is owed to the first activation, which takes it after the window's
-    // first frame, before anything else it does.
-    m_loadPauseOwed = true;
+    // screen yet: at the program's start it is owed to the first activation, which takes
+    // it after the window's first frame, before anything else it does.
+    if (s_firstFrameFirst)
+        m_loadPauseOwed = true;
+    else
+        Wait_Ms(10);
     setMenuEnabled(Processes, false);
     for (int i = 1; i <= 7; ++i)
         Letter_Angle[i] = 51 * i;

@@ -244,9 +244,11 @@ public:
     // --- end of recalculation, score entry and bulk editing -------------------------------------
 
     // --- Handlers --------------------------------------------------------------------------------
-    // Asked before the window is made: its hidden parts are made after its first frame,
-    // before the first activation's work (the program's start; tests get them at once).
-    static void buildHiddenPartsLater();
+    // Asked by the program's start before the window is made: the window shows its first
+    // frame before anything it does not show, its hidden parts are made right after that
+    // frame, and the first activation's work waits for it. Without it (tests) the window
+    // is whole once made and activates at once.
+    static void firstFrameFirst();
     bool hiddenPartsBuilt() const { return Framedistri != nullptr; }
 
     void Form_Load() override;
@@ -311,7 +313,7 @@ private:
     // The result view, the panels over it and the waiting banners: everything of the window
     // that is hidden when it comes up.
     void buildHiddenParts();
-    inline static bool s_hiddenPartsLater = false;
+    inline static bool s_firstFrameFirst = false;
     void buildDelRange();
     void setColourScheme();
     void placeLogo();

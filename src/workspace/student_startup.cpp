@@ -87,7 +87,7 @@ private:
 
 bool Student::waitForFirstFrame()
 {
-    if (m_firstFrameWaited)
+    if (!s_firstFrameFirst || m_firstFrameWaited)
         return false;
     QWindow* w = windowHandle();
     if (!isVisible() || !w || w->isExposed())
