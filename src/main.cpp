@@ -15,8 +15,9 @@ int main(int argc, char** argv)
     // start-up work.
     Student::firstFrameFirst();
     Student& main = Student::instance();
-    // ZARARO_FIRST_PAINT_EXIT=1: print the time of the first painted frame and end.
-    firstpaint::watchIfAsked(&main, "ZARARO_FIRST_PAINT_EXIT");
+    // ZARARO_FIRST_PAINT_EXIT=1: print the time of the first painted frame and end after
+    // the start-up work.
+    firstpaint::watchIfAsked(&main, "ZARARO_FIRST_PAINT_EXIT", [&main] { return main.startUpWorkDone(); });
     main.showMaximized();
     main.raise();
     main.activateWindow();

@@ -249,7 +249,8 @@ public:
     // frame, and the first activation's work waits for it. Without it (tests) the window
     // is whole once made and activates at once.
     static void firstFrameFirst();
-    bool hiddenPartsBuilt() const { return Framedistri != nullptr; }
+    // True once the first activation's work has run to its end.
+    bool startUpWorkDone() const { return First_Activation_Count != 0 && !m_activating; }
 
     void Form_Load() override;
     void Form_Activate() override;

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up timing switch. With the environment variable named by the caller set to 1,
-// the program prints one line when its main window has painted its first frame and then
-// ends:
+// the program prints one line when its main window has painted its first frame and ends
+// once its own start-up work is through:
 //
 //     FIRST_PAINT elapsed_ms=<since the process started> clock_ms=<monotonic clock>
 //
@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 #include <ctime>
 #include <unistd.h>
 
@@ -58,7 +59,11 @@ inline double msSinceProcessStart()
 
 class Watcher final : public QObject {
 public:
-    explicit Watcher(QWidget* window) : QObject(window), m_widget(window) { window->installEventFilter(this); }
+    Watcher(QWidget* window, std::function<bool()> mayEnd)
+        : QObject(window), m_widget(window), m_mayEnd(std::move(mayEnd))
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -87,7 +92,7 @@ protected:
                 m_done = true;
                 std::printf("FIRST_PAINT elapsed_ms=%.1f clock_ms=%.3f\n", msSinceProcessStart(), clockMs());
                 std::fflush(stdout);
-                exitOnceRunning();
+                endWhenAllowed();
             }
             return true;
         }
@@ -95,17 +100,18 @@ protected:
     }
 
 private:
-    // A frame painted inside a pause of the start-up work, before the event loop runs,
-    // must not end the process halfway through that work: the end waits for the loop.
-    static void exitOnceRunning()
+    // The process ends from the event loop itself, once the program says its own work
+    // allows it (a start must not be cut off halfway through what it does to the files).
+    void endWhenAllowed()
     {
-        if (QThread::currentThread()->loopLevel() > 0)
+        if (QThread::currentThread()->loopLevel() == 1 && (!m_mayEnd || m_mayEnd()))
             QCoreApplication::exit(0);
         else
-            QTimer::singleShot(0, qApp, &exitOnceRunning);
+            QTimer::singleShot(5, this, &Watcher::endWhenAllowed);
     }
 
     QWidget* m_widget;
+    std::function<bool()> m_mayEnd;
     QWindow* m_surface = nullptr;
     bool m_painted = false;
     bool m_inside = false;
@@ -113,10 +119,11 @@ private:
 };
 
 // Watches the window when the variable is set to 1; call before the window is shown.
-inline void watchIfAsked(QWidget* window, const char* variable)
+// After the line the process ends as soon as mayEnd (when given) allows it.
+inline void watchIfAsked(QWidget* window, const char* variable, std::function<bool()> mayEnd = {})
 {
     if (qEnvironmentVariableIntValue(variable) == 1)
-        new Watcher(window);
+        new Watcher(window, std::move(mayEnd));
 }
 
 }  // namespace firstpaint
