@@ -284,6 +284,8 @@ void Student::buildCanvas()
 
     if (!s_firstFrameFirst)
         buildHiddenParts();
+    else
+        makeHiddenPartsBeforeInput();
 }
 
 void Student::buildHiddenParts()

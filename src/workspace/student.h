@@ -249,6 +249,9 @@ public:
     // frame, and the first activation's work waits for it. Without it (tests) the window
     // is whole once made and activates at once.
     static void firstFrameFirst();
+    // The result view, the panels over it and the waiting banners: everything of the window
+    // that is hidden when it comes up. Made once.
+    void buildHiddenParts();
     // True once the first activation's work has run to its end.
     bool startUpWorkDone() const { return First_Activation_Count != 0 && !m_activating; }
 
@@ -311,10 +314,10 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildCanvas();
-    // The result view, the panels over it and the waiting banners: everything of the window
-    // that is hidden when it comes up.
-    void buildHiddenParts();
     inline static bool s_firstFrameFirst = false;
+    // Until they are made, the first click or key of the user makes them before it is
+    // handled (student_startup.cpp).
+    void makeHiddenPartsBeforeInput();
     void buildDelRange();
     void setColourScheme();
     void placeLogo();

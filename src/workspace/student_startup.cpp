@@ -12,6 +12,7 @@
 #include "workspace/rules/housekeeping.h"
 #include "workspace/rules/mainmodule.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTimer>
 #include <QWindow>
@@ -83,7 +84,39 @@ private:
     Student* m_s;
 };
 
+// Makes the main window's hidden parts at the first input event of the user, should one
+// come before the first activation has made them: every handler may reach them.
+class HiddenPartsOnInput final : public QObject {
+public:
+    explicit HiddenPartsOnInput(Student* s) : QObject(s), m_s(s) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+            qApp->removeEventFilter(this);
+            m_s->buildHiddenParts();
+            deleteLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    Student* m_s;
+};
+
 }  // namespace
+
+void Student::makeHiddenPartsBeforeInput() { new HiddenPartsOnInput(this); }
 
 bool Student::waitForFirstFrame()
 {
