@@ -2,6 +2,13 @@
 // What the benchmarks that weigh a command against one bare statement share: a reporter that
 // keeps each benchmark's time, and the closing line that compares the two.
 
+#include "platform/core/folders.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +17,21 @@
 #include <vector>
 
 namespace bench {
+
+// The offscreen platform, unless QT_QPA_PLATFORM asks for another; before the application.
+inline void offscreenByDefault()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The program's folders under a home of the benchmark's own, the settings folder made.
+inline void homeIn(const QTemporaryDir& dir)
+{
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral(".config"))));
+    QDir().mkpath(folders::settingsDir());
+}
 
 // Prints the usual table and keeps each benchmark's time for the comparison at the end.
 class KeepingReporter : public benchmark::ConsoleReporter {

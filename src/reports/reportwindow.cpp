@@ -1,6 +1,9 @@
 #include "reports/reportwindow.h"
 
+#include "platform/core/messagehost.h"
+#include "platform/ui/printjob.h"
 #include "platform/ui/twips.h"
+#include "reporting/rules/pdfname.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -418,10 +421,12 @@ void ReportWindow::resizeEvent(QResizeEvent* e)
 
 // --- Printing ----------------------------------------------------------------------------
 
-bool ReportWindow::printTo(QPrinter& printer)
+QString ReportWindow::documentName()
 {
-    printer.setDocName(sheetName());
-    return m_renderer->print(printer);
+    QString name = Pdf_File_Name();
+    if (name.startsWith(u'/'))
+        name.remove(0, 1);
+    return name;
 }
 
 bool ReportWindow::PrintReport(bool showDialog)
@@ -429,15 +434,44 @@ bool ReportWindow::PrintReport(bool showDialog)
     if (showDialog)
         return Print_Button_Click();
     const QPrinterInfo target = QPrinterInfo::defaultPrinter();
-    if (target.isNull())
+    if (target.isNull()) {
+        Message_Box(QStringLiteral(" NO PRINTER IS SET UP ON THIS COMPUTER: THE RESULT SHEET WAS NOT PRINTED "),
+                    vbCritical, QStringLiteral("Print Error"));
         return false;
+    }
     QPrinter printer(target, QPrinter::HighResolution);
-    return printTo(printer);
+    return PrintReport(printer);
+}
+
+bool ReportWindow::PrintReport(QPrinter& printer)
+{
+    printer.setDocName(documentName());
+    QString why;
+    bool printed = false;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printing into a file: written as the sheet's PDF is, so that a file cut short (a
+        // full disk) is noticed and an older file of that name is kept.
+        printed = m_renderer->writePdf(printer.outputFileName(), &why);
+    } else {
+        const Print_Job job(printer);
+        printed = m_renderer->print(printer, &why);
+        if (printed) {
+            why = job.refusal();
+            printed = why.isEmpty();
+        }
+    }
+    if (!printed)
+        Message_Box(QStringLiteral(" THE PRINTER \"%1\" DID NOT PRINT THE RESULT SHEET: %2 ")
+                        .arg(Print_Job::printerLabel(printer), why),
+                    vbCritical, QStringLiteral("Print Error"));
+    return printed;
 }
 
 bool ReportWindow::Print_Button_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
+    // Named before the dialog opens, so that printing into a file proposes the sheet's name.
+    printer.setDocName(documentName());
     QPrintDialog dialog(&printer, this);
     // The sheet prints whole: a range or a selection of it is not offered.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -445,7 +479,7 @@ bool ReportWindow::Print_Button_Click()
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return printTo(printer);
+    return PrintReport(printer);
 }
 
 bool ReportWindow::Write_Pdf(const QString& path, QString* error) const

@@ -70,6 +70,13 @@ public:
     // the printer and the copies first. False when nothing was printed (no printer, the
     // dialog cancelled, the printer refused).
     bool PrintReport(bool showDialog = false);
+    // Every page on this printer, or into the PDF file it is set to print into. A job that
+    // the printer or the print service does not take, or that fails on the way, is reported
+    // with the printer and the reason, and gives false.
+    bool PrintReport(QPrinter& printer);
+    // The name a job of this sheet goes by (and the dialog proposes for a file): the name of
+    // the sheet's PDF file.
+    static QString documentName();
     // The same pages into a PDF file, written under a temporary name and renamed into place;
     // a missing folder is made. False with the reason when the file could not be written.
     bool Write_Pdf(const QString& path, QString* error = nullptr) const;
@@ -117,7 +124,6 @@ private:
     void applyZoom();
     void updatePageBox();
     bool Print_Button_Click();
-    bool printTo(QPrinter& printer);
 
     sheets::SheetFrame m_frame;
     std::shared_ptr<const sheets::RowSource> m_rows;

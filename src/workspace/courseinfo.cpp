@@ -18,7 +18,22 @@ void Take_Course_Header(const Course_Header& header)
     Conn_String = Connection_String(Result_Path);
 }
 
-void Show_Course_On_Main()
+Course_Header Open_Course_Header()
+{
+    Course_Header h;
+    h.code = Course_Code;
+    h.unit = Course_Unit;
+    h.title = Course_Title;
+    h.dept = Course_Dept;
+    h.level = Course_Level;
+    h.session = Course_Session;
+    h.semester = Course_Semester;
+    h.lecturerName = Lecturer_Name;
+    h.lecturerPhone = Lecturer_Phone;
+    return h;
+}
+
+void Show_Course_Panels()
 {
     Student& s = Student::instance();
     s.Status1->setPanelText(1, Course_Code + QStringLiteral(": ") + Course_Title);
@@ -26,5 +41,10 @@ void Show_Course_On_Main()
     s.Status1->setPanelText(4, QStringLiteral("Level: ") + Course_Level);
     s.Status1->setPanelText(5, QStringLiteral("Session: ") + Course_Session);
     s.Status1->setPanelText(6, QStringLiteral("Sem: ") + Course_Semester);
-    s.setWindowTitle(Main_Caption + QStringLiteral(" :       ") + Result_Path);
+}
+
+void Show_Course_On_Main()
+{
+    Show_Course_Panels();
+    Student::instance().setWindowTitle(Main_Caption + QStringLiteral(" :       ") + Result_Path);
 }

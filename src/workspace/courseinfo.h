@@ -29,5 +29,10 @@ Course_Fields Course_Fields_Of(const Window& w)
 // variables), connected through Result_Path.
 void Take_Course_Header(const Course_Header& header);
 
+// The open result's course as the shared variables hold it.
+Course_Header Open_Course_Header();
+
 // The main window's status panels and title name the open result's course and file.
 void Show_Course_On_Main();
+// Only the status panels (panel 2 is left as it is).
+void Show_Course_Panels();

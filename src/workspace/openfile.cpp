@@ -82,7 +82,7 @@ OpenFile::OpenFile() : Form<OpenFile>(Qt::Tool | Qt::FramelessWindowHint)
     DafaultDir = button(this, "DafaultDir", QStringLiteral("Default Zararo Folder"), 120, 1125, 2820, 450);
     BackupDir = button(this, "BackupDir", QStringLiteral("BackUp Folder"), 120, 1665, 2820, 450);
 
-    Chooser = new FileChooser(this, FileChooserOptions{.newestFirst = true});
+    Chooser = new FileChooser(this, {.order = Session_Order_Sort, .enterOnClick = folders::zararoRoot()});
     Drive1 = Chooser->Drive1;
     Dir1 = Chooser->Dir1;
     File1 = Chooser->File1;

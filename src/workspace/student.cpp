@@ -4,6 +4,7 @@
 #include "platform/core/openfiles.h"
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/numberedtoolbar.h"
 #include "platform/ui/panelstatusbar.h"
 #include "platform/ui/twips.h"
@@ -318,8 +319,11 @@ void Student::buildHiddenParts()
     EX_EX = new QLabel(QStringLiteral(" EXTRACTING & CONVERTING TO EXCEL  . . ."), Canvas);
     EX_EX->setObjectName(QStringLiteral("EX_EX"));
     EX_EX->setTextFormat(Qt::PlainText);
-    EX_EX->setStyleSheet(QStringLiteral("background: rgb(0,0,128); color: white; font-weight: bold; padding: 6px;"));
-    EX_EX->adjustSize();
+    EX_EX->setAlignment(Qt::AlignCenter);
+    EX_EX->setWordWrap(true);
+    EX_EX->setFont(controls::boldFont(18));
+    EX_EX->setStyleSheet(QStringLiteral("background: rgb(0,0,128); color: white; border: 1px solid black;"));
+    twips::setGeometry(EX_EX, 0, 0, 6135, 975);
     EX_EX->hide();
 
     Update = new QLabel(Canvas);

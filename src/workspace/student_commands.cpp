@@ -40,16 +40,6 @@ void Student::ToolBar1_ButtonClick(int item)
     }
 }
 
-// The windows these commands open arrive with their own changes; until then the commands
-// stand in the menu and do nothing.
-void Student::Copy_Database_Click() {}
-void Student::upld_Click() {}
-void Student::M_erg_Click() {}
-void Student::DupDB_Click() {}
-void Student::ConvExcel_Click() {}
-void Student::Copy_Excel_Click() {}
-void Student::CvtDB_Click() {}
-
 void Student::Save_Pic_Click() {}
 
 void Student::rep_Click()

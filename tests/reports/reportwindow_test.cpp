@@ -1,18 +1,32 @@
+#include "pdfwords.h"
+#include "print_service.h"
 #include "reports/reportwindow.h"
 #include "sheet_course.h"
+#include "support/qt_print.h"
+#include "support/scripted_host.h"
 #include "support/temp_home.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -30,6 +44,9 @@ protected:
         main.resize(400, 300);
         main.show();
         FormBase::setMainForm(&main);
+        // No job of a test reaches the machine's printers: without a service of the test's
+        // own, the print service is one that is not there.
+        qputenv("CUPS_SERVER", home.file(QStringLiteral("no-print-service")).toLocal8Bit());
     }
     void TearDown() override
     {
@@ -55,7 +72,16 @@ protected:
         return w;
     }
 
+    // The NCE sheet of 120 students on show, with its PDF written directly to compare with.
+    ReportWindow* nceSheetAndItsPdf()
+    {
+        ReportWindow* w = shown("ExamCollege", 120);
+        return w && w->Write_Pdf(directPdf()) ? w : nullptr;
+    }
+    QString directPdf() const { return out.filePath(QStringLiteral("direct.pdf")); }
+
     QWidget main;
+    QTemporaryDir out;
 };
 
 TEST_F(ReportWindowTest, MakingTheWindowLocksTheMainWindowAndUnloadingFreesIt)
@@ -190,6 +216,206 @@ TEST_F(ReportWindowTest, WritesTheSamePagesIntoAPdfFile)
     EXPECT_FALSE(w->Write_Pdf(path + QStringLiteral("/inside.pdf"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFile::exists(path));
+}
+
+// --- Printing ----------------------------------------------------------------------------
+
+// The words of two PDF files agree: the same texts on the same pages, in the same places.
+void expectSameWords(const QString& printed, const QString& direct)
+{
+    QString error;
+    const std::vector<pdfwords::Word> a = pdfwords::read(printed, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const std::vector<pdfwords::Word> b = pdfwords::read(direct, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_FALSE(b.empty());
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i].page, b[i].page) << i;
+        ASSERT_EQ(a[i].text, b[i].text) << i;
+        EXPECT_NEAR(a[i].box.left(), b[i].box.left(), 0.001) << a[i].text.toStdString();
+        EXPECT_NEAR(a[i].box.top(), b[i].box.top(), 0.001) << a[i].text.toStdString();
+    }
+}
+
+// The file a PDF printer is set to print into.
+std::unique_ptr<QPrinter> filePrinter(const QString& path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return printer;
+}
+
+TEST_F(ReportWindowTest, PrintingIntoAFileGivesThePdfsPagesWithoutAWord)
+{
+    ReportWindow* w = nceSheetAndItsPdf();
+    ASSERT_NE(w, nullptr);
+    ScriptedHost host;
+
+    const QString printed = out.filePath(QStringLiteral("printed.pdf"));
+    auto printer = filePrinter(printed);
+    EXPECT_TRUE(w->PrintReport(*printer));
+    EXPECT_TRUE(host.shown().isEmpty()) << host.prompts().join(u'|').toStdString();
+    expectSameWords(printed, directPdf());
+    EXPECT_EQ(printer->docName(), QStringLiteral("EDU.211_2425.pdf"));
+}
+
+TEST_F(ReportWindowTest, APrintIntoAFileThatFailsIsReportedAndKeepsTheOlderFile)
+{
+    ReportWindow* w = nceSheetAndItsPdf();
+    ASSERT_NE(w, nullptr);
+    const qint64 size = QFileInfo(directPdf()).size();
+    const QString blocker = out.filePath(QStringLiteral("blocker"));
+    writeFile(blocker, "a file where a folder should be");
+
+    const struct {
+        const char* what;
+        QString path;
+        std::function<void()> before, after;
+    } cases[] = {
+        {"the folder cannot be made", blocker + QStringLiteral("/EDU211.pdf"), [] {}, [] {}},
+        {"the disk fills up half way", out.filePath(QStringLiteral("EDU211.pdf")),
+         [size] {
+             // Writes past half the sheet fail, as on a full disk.
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit limit{};
+             getrlimit(RLIMIT_FSIZE, &limit);
+             limit.rlim_cur = static_cast<rlim_t>(size / 2);
+             setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         [] {
+             rlimit limit{};
+             getrlimit(RLIMIT_FSIZE, &limit);
+             limit.rlim_cur = limit.rlim_max;
+             setrlimit(RLIMIT_FSIZE, &limit);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray older = "the sheet printed last week";
+        if (!c.path.startsWith(blocker))
+            writeFile(c.path, older);
+        ScriptedHost host;
+        auto printer = filePrinter(c.path);
+        c.before();
+        const bool printed = w->PrintReport(*printer);
+        c.after();
+        EXPECT_FALSE(printed);
+        ASSERT_EQ(host.shown().size(), 1);
+        EXPECT_TRUE(host.last().prompt.contains(c.path)) << host.last().prompt.toStdString();
+        EXPECT_EQ(host.last().title, QStringLiteral("Print Error"));
+        EXPECT_EQ(host.last().flags, vbCritical);
+        if (!c.path.startsWith(blocker))
+            EXPECT_EQ(readFile(c.path), older);
+    }
+}
+
+TEST_F(ReportWindowTest, WithoutAPrinterNothingIsPrintedAndTheUserIsTold)
+{
+    ReportWindow* w = shown("ca", 10);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull());
+    ScriptedHost host;
+    EXPECT_FALSE(w->PrintReport());
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_TRUE(host.last().prompt.contains(QLatin1String("NO PRINTER"))) << host.last().prompt.toStdString();
+}
+
+TEST_F(ReportWindowTest, ThePrintDialogOpensWithTheSheetsOwnName)
+{
+    ReportWindow* w = shown("ca", 10);
+    ASSERT_NE(w, nullptr);
+    QString docName = QStringLiteral("no dialog");
+    QTimer::singleShot(0, w, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            docName = dialog->printer()->docName();
+            dialog->reject();
+        }
+    });
+    ScriptedHost host;
+    EXPECT_FALSE(w->PrintReport(true)) << "the dialog was cancelled";
+    EXPECT_EQ(docName, QStringLiteral("EDU.211_2425.pdf"));
+    EXPECT_TRUE(host.shown().isEmpty()) << host.prompts().join(u'|').toStdString();
+}
+
+// With a print service of the test's own, where one is installed.
+class ReportPrintServiceTest : public ReportWindowTest {
+protected:
+    void SetUp() override
+    {
+        ReportWindowTest::SetUp();
+        QString why;
+        if (!service.start(&why))
+            GTEST_SKIP() << why.toStdString();
+    }
+    printservice::PrintService service;
+};
+
+TEST_F(ReportPrintServiceTest, ThePrintServiceGetsWhatThePdfHolds)
+{
+    ReportWindow* w = nceSheetAndItsPdf();
+    ASSERT_NE(w, nullptr);
+
+    ScriptedHost host;
+    EXPECT_TRUE(w->PrintReport());
+    EXPECT_TRUE(host.shown().isEmpty()) << host.prompts().join(u'|').toStdString();
+    const QString spooled = service.firstSpooled();
+    ASSERT_FALSE(spooled.isEmpty()) << "nothing reached the queue";
+    expectSameWords(spooled, directPdf());
+    EXPECT_EQ(printservice::PrintService::titleOf(spooled), QStringLiteral("EDU.211_2425.pdf"));
+}
+
+TEST_F(ReportPrintServiceTest, AJobThePrintServiceRefusesIsReportedWithThePrinterAndTheReason)
+{
+    ReportWindow* w = shown("ca", 10);
+    ASSERT_NE(w, nullptr);
+    // Each case is done to the queue chosen before it, one after the other.
+    const struct {
+        const char* what;
+        bool (printservice::PrintService::*make)(QString*);
+        const char* reason;
+    } cases[] = {
+        {"the queue refuses jobs", &printservice::PrintService::rejectJobs, "not accepting jobs"},
+        {"the queue was removed after it was chosen", &printservice::PrintService::remove,
+         "does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        ASSERT_EQ(printer.printerName(), QLatin1String(printservice::PrintService::kQueue));
+        QString why;
+        ASSERT_TRUE((service.*c.make)(&why)) << why.toStdString();
+
+        ScriptedHost host;
+        EXPECT_FALSE(w->PrintReport(printer));
+        ASSERT_EQ(host.shown().size(), 1);
+        const QString prompt = host.last().prompt;
+        EXPECT_TRUE(prompt.contains(QLatin1String("\"Spool\""))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QLatin1String(c.reason))) << prompt.toStdString();
+        EXPECT_TRUE(service.spooled().isEmpty());
+    }
+}
+
+TEST_F(ReportPrintServiceTest, PrintFromTheDialogIsCheckedAsWell)
+{
+    ReportWindow* w = shown("ca", 10);
+    ASSERT_NE(w, nullptr);
+    QString why;
+    ASSERT_TRUE(service.rejectJobs(&why)) << why.toStdString();
+    QString chosen;
+    QTimer::singleShot(0, w, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            dialog->accept();  // the printer it offers: the default queue
+            chosen = dialog->printer()->printerName();
+        }
+    });
+    ScriptedHost host;
+    EXPECT_FALSE(w->PrintReport(true));
+    EXPECT_EQ(chosen, QLatin1String(printservice::PrintService::kQueue));
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_TRUE(host.last().prompt.contains(QLatin1String("not accepting jobs")))
+        << host.last().prompt.toStdString();
 }
 
 }  // namespace

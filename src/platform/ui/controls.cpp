@@ -39,6 +39,16 @@ QLabel* titleStrip(QWidget* parent, const QString& text, const QFont& font, doub
     return strip;
 }
 
+QWidget* statusStrip(QWidget* parent, double top, double width, double height)
+{
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("OsenXPStatusBar1"));
+    bar->setAutoFillBackground(true);
+    bar->setStyleSheet(QStringLiteral("#OsenXPStatusBar1 { background: #d6dff7; border-top: 1px solid #7f9db9; }"));
+    twips::setGeometry(bar, 0, top, width, height);
+    return bar;
+}
+
 QLabel* caption(QWidget* parent, const QString& text, double left, double top, double width, double height)
 {
     auto* l = new QLabel(text, parent);

@@ -22,6 +22,9 @@ QFont titleFont();
 // width x height twips at the window's top left corner.
 QLabel* titleStrip(QWidget* parent, const QString& text, const QFont& font, double width, double height);
 
+// The pale status bar without panels along the bottom of a tool window ("OsenXPStatusBar1").
+QWidget* statusStrip(QWidget* parent, double top, double width, double height);
+
 // A label showing text as it is (never as markup).
 QLabel* caption(QWidget* parent, const QString& text, double left, double top, double width, double height);
 

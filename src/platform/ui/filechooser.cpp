@@ -2,7 +2,6 @@
 
 #include "platform/core/folders.h"
 #include "platform/core/messagehost.h"
-#include "workspace/rules/filerules.h"
 
 #include <QFileInfo>
 #include <QSignalBlocker>
@@ -81,8 +80,7 @@ void FileChooser::fillList()
     File1->setPattern(m_options.pattern);
     if (!File1->Refresh())
         Message_Box(unreadableFolderMessage(File1->Path()), vbCritical, QStringLiteral("Folder Error"));
-    QStringList names = m_options.newestFirst ? Session_Order_Sort(File1->names())
-                                              : Session_Order_Sort_Ascending(File1->names());
+    QStringList names = m_options.order ? m_options.order(File1->names()) : File1->names();
     if (m_options.nameLimit > 0 && names.size() > m_options.nameLimit)
         names = names.mid(0, m_options.nameLimit);
     Lst3->clear();
@@ -113,7 +111,10 @@ void FileChooser::Drive1_Change()
         Drive1->Refresh();
     }
     if (!QFileInfo(root).isDir() || !Dir1->setPath(root)) {
-        Message_Box(driveErrorMessage(root), vbCritical, QStringLiteral("Drive Error"));
+        if (m_options.driveError)
+            m_options.driveError(root);
+        else
+            Message_Box(driveErrorMessage(root), vbCritical, QStringLiteral("Drive Error"));
         return;
     }
     pointFiles(Dir1->Path());
@@ -124,8 +125,7 @@ void FileChooser::Dir1_Click()
 {
     const QString highlighted = Dir1->highlightedPath();
     pointFiles(highlighted);
-    // The result folder is where users keep going back to, so one click enters it.
-    if (folders::samePath(highlighted, folders::zararoRoot()))
+    if (!m_options.enterOnClick.isEmpty() && folders::samePath(highlighted, m_options.enterOnClick))
         Dir1->setPath(highlighted);
 }
 

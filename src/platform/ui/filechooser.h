@@ -1,18 +1,27 @@
 #pragma once
-// The drive, folder and file chooser of the windows that pick a result file: a drive list,
-// a folder list, a hidden file list and the visible list of the folder's result files in
-// session order. The windows own the placement and react to its signals; the chooser keeps
-// the lists in step with each other.
+// The drive, folder and file chooser of the windows that pick a file: a drive list, a folder
+// list, a hidden file list and the visible list of the folder's files. The windows own the
+// placement, the order of the visible list and the reactions to its signals; the chooser
+// keeps the lists in step with each other.
 
 #include "platform/ui/filelists.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 struct FileChooserOptions {
-    // Newest session first (the open window) or oldest first (the merge window).
-    bool newestFirst = true;
+    // Puts the folder's file names in the order the visible list shows them; without one the
+    // list keeps the file list's own order (by name).
+    std::function<QStringList(const QStringList& names)> order;
+    // A folder that a single click in the folder list enters as well as shows; none when empty.
+    QString enterOnClick;
+    // Reports a drive that cannot be read, in place of the chooser's own message. The folder
+    // and file lists have stayed where they were; the drive list still shows the chosen drive.
+    std::function<void(const QString& drive)> driveError;
     // Most names the visible list shows; 0 lists every file.
     int nameLimit = 0;
     QString pattern = QStringLiteral("*.Rst");

@@ -1,6 +1,7 @@
 #include "platform/ui/filechooser.h"
 
 #include "platform/core/folders.h"
+#include "support/list_texts.h"
 #include "support/qt_print.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
@@ -10,15 +11,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <algorithm>
 
-QStringList shown(const ListBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
+namespace {
 
 int rowOf(const DirListBox* dirs, const QString& path)
 {
@@ -37,22 +32,31 @@ protected:
     ScriptedHost host;
 };
 
-TEST_F(FileChooserTest, ListsResultFilesInSessionOrderHiddenOnesIncluded)
+TEST_F(FileChooserTest, ListsTheMatchingFilesHiddenOnesIncludedInTheOrderItIsGiven)
 {
-    for (const char* name : {"EDU1112023-2024.Rst", "GSE1012024-2025.Rst", "ABC.Rst", "EDU1112024-2025.Rst",
-                             ".DOT1012024-2025.Rst", "X2024-2025.RST", "notes.txt", "EDU1112024-2025.Rst.tmp"})
+    for (const char* name : {"EDU1112023-2024.Rst", "GSE1012024-2025.Rst", "ABC.Rst", ".DOT1012024-2025.Rst",
+                             "X2024-2025.RST", "notes.txt", "EDU1112024-2025.Rst.tmp"})
         writeFile(folders::join(session, QString::fromLatin1(name)));
     QDir().mkpath(folders::join(session, "sub.Rst"));  // a folder is no file
 
-    FileChooser chooser(&window);
-    ASSERT_TRUE(chooser.goTo(session));
-    EXPECT_EQ(shown(chooser.Lst3), QStringList({"ABC.Rst", ".DOT1012024-2025.Rst", "EDU1112024-2025.Rst",
-                                                "GSE1012024-2025.Rst", "X2024-2025.RST", "EDU1112023-2024.Rst"}));
+    FileChooser plain(&window);
+    ASSERT_TRUE(plain.goTo(session));
+    EXPECT_EQ(listTexts(plain.Lst3), QStringList({".DOT1012024-2025.Rst", "ABC.Rst", "EDU1112023-2024.Rst",
+                                              "GSE1012024-2025.Rst", "X2024-2025.RST"}));
     EXPECT_TRUE(host.shown().isEmpty());
 
-    FileChooser merge(&window, {.newestFirst = false, .nameLimit = 2});
-    ASSERT_TRUE(merge.goTo(session));
-    EXPECT_EQ(shown(merge.Lst3), QStringList({"EDU1112023-2024.Rst", "X2024-2025.RST"}));
+    // The window's order decides the list; the limit then cuts it.
+    QStringList given;
+    FileChooser ordered(&window, {.order = [&](const QStringList& names) {
+                                      given = names;
+                                      QStringList out = names;
+                                      std::reverse(out.begin(), out.end());
+                                      return out;
+                                  },
+                                  .nameLimit = 2});
+    ASSERT_TRUE(ordered.goTo(session));
+    EXPECT_EQ(given, listTexts(plain.Lst3));
+    EXPECT_EQ(listTexts(ordered.Lst3), QStringList({"X2024-2025.RST", "GSE1012024-2025.Rst"}));
 }
 
 TEST_F(FileChooserTest, NoFixedLimitOnTheNumberOfFiles)
@@ -63,15 +67,15 @@ TEST_F(FileChooserTest, NoFixedLimitOnTheNumberOfFiles)
     FileChooser chooser(&window);
     ASSERT_TRUE(chooser.goTo(session));
     ASSERT_EQ(chooser.Lst3->count(), 2600);
-    EXPECT_EQ(chooser.Lst3->item(0)->text(), "C00192019-2020.Rst");
-    EXPECT_EQ(chooser.Lst3->item(2599)->text(), "C25802000-2001.Rst");
+    EXPECT_EQ(chooser.Lst3->item(0)->text(), "C00002000-2001.Rst");
+    EXPECT_EQ(chooser.Lst3->item(2599)->text(), "C25992019-2020.Rst");
 }
 
 TEST_F(FileChooserTest, ClicksInTheFolderListAndTheFileList)
 {
     writeFile(folders::join(session, "EDU1112024-2025.Rst"));
     writeFile(folders::join(root, "2025_2026/EDU1112025-2026.Rst"));
-    FileChooser chooser(&window);
+    FileChooser chooser(&window, {.enterOnClick = root});
     int moved = 0, clicked = 0;
     QObject::connect(&chooser, &FileChooser::folderMoved, [&] { ++moved; });
     QObject::connect(&chooser, &FileChooser::fileClicked, [&] { ++clicked; });
@@ -85,21 +89,21 @@ TEST_F(FileChooserTest, ClicksInTheFolderListAndTheFileList)
     chooser.Dir1->Refresh();
     chooser.Dir1->setCurrentRow(rowOf(chooser.Dir1, root));
     emit chooser.Dir1->Click();
-    // ... except the result folder itself, which the folder list enters at once.
+    // ... except the folder the window names, which the folder list enters at once.
     EXPECT_EQ(chooser.Dir1->Path(), root);
     EXPECT_EQ(chooser.folder(), root);
     chooser.Dir1->setCurrentRow(rowOf(chooser.Dir1, other));
     emit chooser.Dir1->Click();
     EXPECT_EQ(chooser.Dir1->Path(), root);
     EXPECT_EQ(chooser.folder(), other);
-    EXPECT_EQ(shown(chooser.Lst3), QStringList({"EDU1112025-2026.Rst"}));
+    EXPECT_EQ(listTexts(chooser.Lst3), QStringList({"EDU1112025-2026.Rst"}));
 
     // Enter moves into the highlighted folder.
     chooser.Dir1->setCurrentRow(rowOf(chooser.Dir1, session));
     emit chooser.Dir1->KeyPress(Qt::Key_Return);
     EXPECT_EQ(chooser.Dir1->Path(), session);
     EXPECT_GE(moved, 2);
-    EXPECT_EQ(shown(chooser.Lst3), QStringList({"EDU1112024-2025.Rst"}));
+    EXPECT_EQ(listTexts(chooser.Lst3), QStringList({"EDU1112024-2025.Rst"}));
 
     ASSERT_TRUE(chooser.selectName("EDU1112024-2025.Rst"));
     EXPECT_EQ(clicked, 1);
@@ -118,7 +122,7 @@ TEST_F(FileChooserTest, AFolderThatCannotBeListedIsReported)
     EXPECT_EQ(host.last().prompt, "THE FOLDER CANNOT BE OPENED OR LISTED: " + gone);
     EXPECT_EQ(host.last().flags, vbCritical);
     EXPECT_EQ(chooser.Dir1->Path(), session);
-    EXPECT_EQ(shown(chooser.Lst3), QStringList({"EDU1112024-2025.Rst"}));
+    EXPECT_EQ(listTexts(chooser.Lst3), QStringList({"EDU1112024-2025.Rst"}));
 
     // The folder went away under the list.
     QDir(session).removeRecursively();

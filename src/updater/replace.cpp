@@ -1,0 +1,275 @@
+#include "updater/replace.h"
+
+#include "platform/core/programsettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace veltrin {
+
+namespace {
+
+const QString kTargetName = QStringLiteral("Zararo");
+const QString kNewBuildName = QStringLiteral("Zararo.ex_");
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+QString systemError(const QString& what)
+{
+    return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// The fields of an ELF header that decide whether this machine can run the file.
+struct ElfKind {
+    bool elf = false;
+    unsigned char elfClass = 0;
+    unsigned char byteOrder = 0;
+    quint16 type = 0;
+    quint16 machine = 0;
+};
+
+ElfKind elfKind(const QByteArray& h)
+{
+    ElfKind k;
+    if (h.size() < 20 || h[0] != '\x7f' || h[1] != 'E' || h[2] != 'L' || h[3] != 'F')
+        return k;
+    k.elfClass = static_cast<unsigned char>(h[4]);
+    k.byteOrder = static_cast<unsigned char>(h[5]);
+    // The header is 52 bytes for 32-bit files and 64 for 64-bit ones.
+    const int headerSize = k.elfClass == 1 ? 52 : k.elfClass == 2 ? 64 : 0;
+    if (headerSize == 0 || h.size() < headerSize || (k.byteOrder != 1 && k.byteOrder != 2) || h[6] != 1)
+        return k;
+    auto half = [&](int at) {
+        const auto lo = static_cast<unsigned char>(h[k.byteOrder == 1 ? at : at + 1]);
+        const auto hi = static_cast<unsigned char>(h[k.byteOrder == 1 ? at + 1 : at]);
+        return static_cast<quint16>(lo | (hi << 8));
+    };
+    k.type = half(16);
+    k.machine = half(18);
+    k.elf = true;
+    return k;
+}
+
+const ElfKind& ownKind()
+{
+    static const ElfKind own = [] {
+        QFile self(QStringLiteral("/proc/self/exe"));
+        return self.open(QIODevice::ReadOnly) ? elfKind(self.read(64)) : ElfKind{};
+    }();
+    return own;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// The rename is only lasting once the folder itself is on disk.
+void syncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+QString newBuildPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(kNewBuildName);
+}
+
+QStringList installFolders()
+{
+    return {programsettings::installFolder1(), programsettings::installFolder2()};
+}
+
+QString targetIn(const QString& folder) { return QDir::cleanPath(folder + QLatin1Char('/') + kTargetName); }
+
+bool holdsOrdinaryFile(const QString& folder, bool* listed)
+{
+    if (listed)
+        *listed = true;
+    // A blank setting names no folder (QDir would take it for the current one).
+    if (folder.trimmed().isEmpty())
+        return false;
+    const QDir dir(folder);
+    if (!dir.exists())
+        return false;
+    if (!QFileInfo(folder).isReadable()) {
+        if (listed)
+            *listed = false;
+        return false;
+    }
+    // Without QDir::Hidden and QDir::System: dot files, devices, sockets and pipes are not
+    // ordinary files.
+    const QStringList names = dir.entryList(QDir::Files);
+    for (const QString& name : names) {
+        if (!name.trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool runsHere(const QByteArray& header)
+{
+    const ElfKind k = elfKind(header);
+    const ElfKind& own = ownKind();
+    constexpr quint16 kExecutable = 2, kPositionIndependent = 3;
+    return k.elf && own.elf && (k.type == kExecutable || k.type == kPositionIndependent) &&
+           k.elfClass == own.elfClass && k.byteOrder == own.byteOrder && k.machine == own.machine;
+}
+
+NewBuild readNewBuild(const QString& path)
+{
+    NewBuild b;
+    const QFileInfo fi(path);
+    if (!fi.exists() || fi.isDir()) {
+        b.error = QStringLiteral("%1 is missing").arg(path);
+        return b;
+    }
+    if (!fi.isExecutable()) {
+        b.error = QStringLiteral("%1 is not executable").arg(path);
+        return b;
+    }
+    // Checked and copied from the same bytes, so what is checked is what is installed.
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        b.error = QStringLiteral("%1: %2").arg(path, f.errorString());
+        return b;
+    }
+    b.bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        b.error = QStringLiteral("%1: %2").arg(path, f.errorString());
+        b.bytes.clear();
+        return b;
+    }
+    if (!runsHere(b.bytes)) {
+        b.error = QStringLiteral("%1 is not a program for this machine").arg(path);
+        b.bytes.clear();
+        return b;
+    }
+    b.usable = true;
+    return b;
+}
+
+bool replaceExecutable(const QByteArray& bytes, const QString& target, QString* error)
+{
+    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+
+    mode_t mode = 0755;
+    struct stat old {};
+    const bool hadTarget = ::stat(targetName.constData(), &old) == 0;
+    if (hadTarget) {
+        if (!S_ISREG(old.st_mode)) {
+            setError(error, QStringLiteral("%1 is not a file").arg(target));
+            return false;
+        }
+        mode = old.st_mode & 07777;
+    }
+
+    QByteArray temp = folder + "/.Zararo.XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        setError(error, systemError(QFile::decodeName(folder)));
+        return false;
+    }
+    auto fail = [&](const QString& what) {
+        setError(error, systemError(what));
+        ::close(fd);
+        ::unlink(temp.constData());
+        return false;
+    };
+    if (!writeAll(fd, bytes))
+        return fail(QFile::decodeName(temp));
+    // The owner first: changing it clears set-id bits, which the mode then puts back.
+    if (hadTarget && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+        (void)::fchown(fd, old.st_uid, old.st_gid);
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+        return fail(QFile::decodeName(temp));
+    if (::close(fd) != 0) {
+        setError(error, systemError(QFile::decodeName(temp)));
+        ::unlink(temp.constData());
+        return false;
+    }
+    // One step: the folder holds either the old program or the new one, never part of one.
+    // A running program keeps the old file, which goes once it ends.
+    if (std::rename(temp.constData(), targetName.constData()) != 0) {
+        setError(error, systemError(target));
+        ::unlink(temp.constData());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+QList<FolderOutcome> updateFolders(const QString& newBuild, const QStringList& folders)
+{
+    QList<FolderOutcome> outcomes;
+    NewBuild build;
+    bool read = false;
+    for (const QString& folder : folders) {
+        bool listed = true;
+        const bool installed = holdsOrdinaryFile(folder, &listed);
+        if (listed && !installed)
+            continue;
+        FolderOutcome o;
+        o.target = targetIn(folder);
+        if (!listed) {
+            o.error = QStringLiteral("%1 cannot be read").arg(folder);
+        } else {
+            if (!read) {
+                build = readNewBuild(newBuild);
+                read = true;
+            }
+            if (!build.usable)
+                o.error = build.error;
+            else if (replaceExecutable(build.bytes, o.target, &o.error))
+                o.outcome = Outcome::Updated;
+        }
+        outcomes << o;
+    }
+    return outcomes;
+}
+
+QString outcomeText(const QList<FolderOutcome>& outcomes)
+{
+    QStringList lines;
+    for (const FolderOutcome& o : outcomes) {
+        if (o.outcome == Outcome::Updated)
+            lines << o.target + QStringLiteral(" UPDATED");
+        else
+            lines << QStringLiteral("Eror Copying Zararo.exe file (%1)").arg(o.target);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace veltrin

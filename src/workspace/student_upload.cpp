@@ -1,0 +1,55 @@
+// The upload command: the open result is released, kept within the site's size limit (one
+// compaction at most) and then handed to the upload window.
+
+#include "workspace/student.h"
+
+#include "filetools/rules/uploadrules.h"
+#include "filetools/uploadopener.h"
+#include "platform/core/events.h"
+#include "platform/core/messagehost.h"
+#include "platform/core/programsettings.h"
+#include "platform/core/vbtext.h"
+#include "workspace/courseinfo.h"
+#include "workspace/rules/mainmodule.h"
+
+void Student::upld_Click()
+{
+    if (vb::Trim(Result_Path).isEmpty()) {
+        Message_Box(QStringLiteral("PLEASE CREATE OR OPEN A COURSE FILE"), vbOKOnly, QStringLiteral("Empty Course File"));
+        return;
+    }
+    if (vb::Trim(programsettings::resultsSite()).isEmpty()) {
+        Message_Box(QStringLiteral("THE RESULTS WEB SITE IS NOT SET. WRITE ITS ADDRESS AS Site IN THE [Upload] "
+                                   "SECTION OF ") +
+                        programsettings::filePath(),
+                    vbCritical, QStringLiteral("Results Web Site"));
+        return;
+    }
+
+    const QString kept = Result_Path;
+    Close_Result_Click();
+    Result_Path = kept;
+
+    const Upload_Size_Check check = Check_Upload_Size(Result_Path);
+    Do_Events();
+    Show_Course_Panels();
+
+    switch (check.outcome) {
+    case Upload_Size_Check::Outcome::Compaction_Failed:
+        Message_Box(QStringLiteral("RESULT DATA CAN'T BE UPLOADED, COMPACTING IT FAILED: ") + Result_Path +
+                        QStringLiteral("\n") + check.error,
+                    vbCritical, QStringLiteral("Zararo File Error"));
+        return;
+    case Upload_Size_Check::Outcome::Too_Large:
+        Message_Box(QStringLiteral("RESULT DATA CAN'T BE UPLOADED, IT IS MORE THAN THE REQUIRED UPLOADABLE  SIZE "
+                                   "(0.5 Mb) !"),
+                    vbCritical, Upload_Size_Title(check.sizeMb));
+        return;
+    case Upload_Size_Check::Outcome::Ready:
+        break;
+    }
+    if (!Upload_Window_Available())
+        return;
+    setEnabled(false);
+    Open_Upload_Window();
+}
