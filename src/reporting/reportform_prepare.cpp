@@ -5,6 +5,7 @@
 
 #include "platform/core/events.h"
 #include "platform/core/messagehost.h"
+#include "platform/core/vbtext.h"
 #include "reporting/rules/reportdata.h"
 #include "workspace/rules/mainmodule.h"
 #include "workspace/student.h"
@@ -34,6 +35,16 @@ bool ReportForm::Prepare_Report_Data()
     if (exists())
         instance().hide();
     Wait_Ms(50);
+
+    // Every sheet multiplies the grade points by the unit: one outside 1 to 9 would print
+    // grade point averages no course can have.
+    if (Course_Unit < 1 || Course_Unit > 9) {
+        Message_Box(QStringLiteral("THE COURSE UNIT OF THIS RESULT IS ") + vb::Trim(vb::Str(Course_Unit)) +
+                        QStringLiteral(", IT MUST BE FROM 1 TO 9. CORRECT IT WITH \"Edit Zararo Info\" AND TRY AGAIN"),
+                    vbCritical, QStringLiteral("Invalid Course Unit"));
+        Unload_Chooser();
+        return false;
+    }
 
     Student& main = Student::instance();
     // A result the recalculation could not store is as it was before it; a sheet made from

@@ -1,8 +1,11 @@
 #include "workspace/courseinfo.h"
 
 #include "platform/ui/panelstatusbar.h"
+#include "platform/ui/typinglimit.h"
 #include "workspace/rules/mainmodule.h"
 #include "workspace/student.h"
+
+#include <QRegularExpression>
 
 void Take_Course_Header(const Course_Header& header)
 {
@@ -47,4 +50,10 @@ void Show_Course_On_Main()
 {
     Show_Course_Panels();
     Student::instance().setWindowTitle(Main_Caption + QStringLiteral(" :       ") + Result_Path);
+}
+
+void Limit_Unit_Typing(QLineEdit* box)
+{
+    static const QRegularExpression unit(QStringLiteral("^ ?[1-9]?$"));
+    Limit_Typing_To(box, [](const QString&, const QString& after) { return unit.match(after).hasMatch(); });
 }

@@ -36,3 +36,7 @@ Course_Header Open_Course_Header();
 void Show_Course_On_Main();
 // Only the status panels (panel 2 is left as it is).
 void Show_Course_Panels();
+
+// The unit box takes from the user one digit from 1 to 9, after the blank the box puts before
+// a number it has read, and nothing else.
+void Limit_Unit_Typing(QLineEdit* box);

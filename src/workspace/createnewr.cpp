@@ -152,6 +152,7 @@ createnewr::createnewr() : Form<createnewr>(Qt::Tool | Qt::FramelessWindowHint)
     ccode = field(this, "ccode", QStringLiteral("Course Code"), 2640, 1440, 2295, 400, 11);
     ctitle = field(this, "ctitle", QStringLiteral("Course Title"), 2640, 1920, 6375, 400, 70);
     cunit = field(this, "cunit", QStringLiteral("Unit"), 2640, 2400, 855, 400, 2);
+    Limit_Unit_Typing(cunit);
     Level = field(this, "Level", QStringLiteral("Level"), 2640, 2880, 2295, 400, 15);
     Level->setReadOnly(true);
     LVL = smallButton(this, "LVL", QStringLiteral("SELECT LEVEL"), 4980, 2880, QStringLiteral("\u25BE"));

@@ -67,6 +67,7 @@ EditCourse::EditCourse() : Form<EditCourse>(Qt::Tool | Qt::FramelessWindowHint)
     ccode = field(this, "ccode", QStringLiteral("Course Code"), 2280, 720, 2295, 400, 12);
     ctitle = field(this, "ctitle", QStringLiteral("Course Title"), 2280, 1200, 6135, 400, 70);
     cunit = field(this, "cunit", QStringLiteral("Unit"), 2280, 1680, 975, 360, 2);
+    Limit_Unit_Typing(cunit);
     Level = field(this, "Level", QStringLiteral("Level"), 2280, 2160, 2775, 400, 15);
     Dept = field(this, "Dept", QStringLiteral("Department"), 2280, 2640, 4935, 400, 50);
 

@@ -3,6 +3,7 @@
 #include "platform/core/events.h"
 #include "platform/core/fileops.h"
 #include "platform/core/folders.h"
+#include "platform/core/resultfiles.h"
 #include "platform/core/messagehost.h"
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
@@ -401,7 +402,7 @@ void OpenFile::Del_Click()
     if (resultOpen() && folders::samePath(path, Result_Path))
         Student::instance().Close_Result_Click();
     QString why;
-    if (!fileops::deleteFile(path, &why)) {
+    if (!resultfiles::remove(path, &why)) {
         Message_Box(QStringLiteral("ERROR IN DELETING FILE ") + path, vbCritical, QStringLiteral("Deletion Error"));
         return;
     }
@@ -439,7 +440,7 @@ void OpenFile::COP_Click()
         if (holdsOpen)
             releaseOpenResult();
         QString why;
-        const bool copied = fileops::copyFile(source, target, true, &why);
+        const bool copied = resultfiles::copy(source, target, {}, &why);
         if (holdsOpen && viewShown) {
             s.display_Result();
             s.display_Result();

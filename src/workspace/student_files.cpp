@@ -6,6 +6,7 @@
 #include "platform/core/events.h"
 #include "platform/core/fileops.h"
 #include "platform/core/folders.h"
+#include "platform/core/resultfiles.h"
 #include "platform/core/messagehost.h"
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
@@ -142,7 +143,7 @@ void Student::Back_UP_Click()
     const QString target = Backup_File_Path(Result_Path);
     QString why;
     const bool ok = (fileops::dirExists(folders::backupRoot()) || fileops::makeDir(folders::backupRoot(), &why)) &&
-                    fileops::copyFile(Result_Path, target, true, &why);
+                    resultfiles::copy(Result_Path, target, {}, &why);
     if (ok)
         Message_Box(QStringLiteral("   BACK-UP SUCESFUL ....   "), vbInformation, QStringLiteral("Zararo Backup"));
     else

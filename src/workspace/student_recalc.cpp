@@ -186,11 +186,14 @@ bool Student::Update_Result_Click()
         failure = walk.error;
     }
 
+    // Every student graded, those graded "X" (which count in no grade) included.
+    int uncounted = walk.uncounted;
     if (stored) {
         if (SZ[1]->isChecked())
             SZ_Click(1);
         Paint_Pause pause;
         const End_Row_Removal removal = Remove_End_Rows(rs, appended, walk.endRowBands, [&pause] { pause(); });
+        uncounted -= removal.uncountedRemoved;
         if (!removal.ok) {
             stored = false;
             failure = removal.error;
@@ -208,7 +211,7 @@ bool Student::Update_Result_Click()
     Fnd->show();
     Do_Events();
 
-    Nstud->setText(Count_Text(Grade_Count_Total()));
+    Nstud->setText(Count_Text(Grade_Count_Total() + uncounted));
     TA->setText(Count_Text(Grade_Count_A));
     TB->setText(Count_Text(Grade_Count_B));
     TC->setText(Count_Text(Grade_Count_C));

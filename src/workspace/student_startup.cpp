@@ -37,6 +37,9 @@ void Student::Form_Activate()
     // of the running instance alone, so it may only create folders before it gives up.
     Make_Program_Folders();
     Check_Double_Loading();
+    // First of all: a journal whose result is gone would be played into the next file that
+    // arrives under that name.
+    Remove_Orphan_Journals();
     if (!fileops::exists(folders::settingsFile(QStringLiteral("Unlock_DB.Dll"))))
         Create_Unlock_DB();
     Delete_Leftover_Files();

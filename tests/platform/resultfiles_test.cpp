@@ -36,14 +36,19 @@ protected:
     // pages reach the file, and dies before it commits.
     void killMidWrite(const QString& path)
     {
+        dieWriting(path, "pragma cache_size=2; begin; update t set n = -n, pad = 'changed';");
+    }
+
+    // A child process runs the statements on the file and dies before it commits.
+    void dieWriting(const QString& path, const char* statements)
+    {
         const QByteArray name = QFile::encodeName(path);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             sqlite3* db = nullptr;
             sqlite3_open(name.constData(), &db);
-            sqlite3_exec(db, "pragma cache_size=2; begin; update t set n = -n, pad = 'changed';",
-                         nullptr, nullptr, nullptr);
+            sqlite3_exec(db, statements, nullptr, nullptr, nullptr);
             _exit(0);
         }
         int status = 0;
@@ -75,6 +80,26 @@ TEST_F(ResultFilesTest, MoveOfAFileKilledMidWriteCarriesTheRolledBackFileAndLeav
     EXPECT_FALSE(QFile::exists(resultfiles::journalOf(target)));
     EXPECT_FALSE(QFile::exists(resultfiles::stagingOf(target)));
     expectWhole(target, 2000);
+}
+
+TEST_F(ResultFilesTest, AJournalOfAWriteKilledBeforeAnyPageReachedTheFileStopsNothing)
+{
+    // Few pages and a cache that holds them all: the write dies with its journal begun and the
+    // file untouched. SQLite never plays such a journal back.
+    const QString source = makeDatabase(QStringLiteral("Zararo/A.Rst"), 3);
+    dieWriting(source, "begin; update t set n = -n, pad = 'changed';");
+
+    const QString copy = home.file(QStringLiteral("ResultBackUp/A.Rst"));
+    const QString target = home.file(QStringLiteral("Zararo/2024_2025/A.Rst"));
+    QDir().mkpath(QFileInfo(copy).absolutePath());
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QString why;
+    ASSERT_TRUE(resultfiles::copy(source, copy, {}, &why)) << why.toStdString();
+    expectWhole(copy, 3);
+    ASSERT_TRUE(resultfiles::move(source, target, true, &why)) << why.toStdString();
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_FALSE(QFile::exists(resultfiles::journalOf(source)));
+    expectWhole(target, 3);
 }
 
 TEST_F(ResultFilesTest, ReplacingAFileNeverInheritsItsJournal)
@@ -114,6 +139,13 @@ TEST_F(ResultFilesTest, RefusalsLeaveEverythingWhereItWas)
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("moved.Rst"))));
     EXPECT_FALSE(resultfiles::copy(home.file(QStringLiteral("missing.Rst")), other, {}, &why));
     EXPECT_EQ(readFile(other), otherBytes);
+
+    // A replacement beside its target that cannot be renamed over it is the only copy of its
+    // data: it stays.
+    const QString replacement = makeDatabase(QStringLiteral("D.Rst.new"), 4);
+    writeFile(home.file(QStringLiteral("D.Rst/inside")), "a folder in the way");
+    EXPECT_FALSE(resultfiles::replace(replacement, home.file(QStringLiteral("D.Rst")), &why));
+    expectWhole(replacement, 4);
 
     // Another connection in the middle of a write: the file is not taken.
     Database writer;

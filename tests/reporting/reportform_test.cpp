@@ -478,6 +478,54 @@ TEST_F(ReportFormTest, ResultTheRecalculationCannotStoreGivesNoReport)
     EXPECT_FALSE(QFile::exists(Report_Database_Path()));
 }
 
+TEST_F(ReportFormTest, RowsGradedXCountInNoGradeOnTheSheetAndAnIllegalTotalPrintsNoPoint)
+{
+    openResult({{"UGG/ED/19/101", 10, 10, 10, 42},   // 72: A
+                {"UGG/ED/19/102", 10, 10, 10, 45},   // 75: A
+                {"UGG/ED/19/103", 10, 10, 10, 75},   // 105: X, no point
+                {"UBAD", 10, 10, 10, 42}});          // 72, a number that fails: X, the point of its A
+    openChooser().ExamColReport->click();
+    flush();
+
+    // Invalid rows alone do not stop the preview, which puts the sheet beside it.
+    ASSERT_TRUE(ReportsView::exists());
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&ReportsView::instance(), &activate);
+    QApplication::processEvents();
+    ReportWindow* sheet = ReportWindow::Existing(QStringLiteral("ExamCollege"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(Grade_Count_A, 2);
+    EXPECT_EQ(Grade_Count_B + Grade_Count_C + Grade_Count_D + Grade_Count_E + Grade_Count_F, 0);
+    const QString dump = sheet->renderer().textDump();
+    EXPECT_TRUE(dump.contains(QStringLiteral("A: 2(100%)"))) << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("F: 0(0%)"))) << dump.toStdString();
+    EXPECT_EQ(reportRows(), QStringList({"UBAD  5 15 Pass", "UGG/ED/19/101  5 15 Pass", "UGG/ED/19/102  5 15 Pass",
+                                         "UGG/ED/19/103 XXXXXXXX 0 0 Ilegal"}));
+}
+
+TEST_F(ReportFormTest, AUnitOutsideOneToNineIsRefusedBeforeAnythingIsPrepared)
+{
+    for (const int unit : {-5, 0, 10}) {
+        SCOPED_TRACE(unit);
+        openResult(Three);
+        Course_Unit = unit;  // as a header holding " -5" opens
+        host.clear();
+        openChooser().ExamUniE->click();
+        flush();
+
+        ASSERT_EQ(host.shown().size(), 1);
+        EXPECT_EQ(host.last().title, QStringLiteral("Invalid Course Unit"));
+        EXPECT_EQ(host.last().prompt, QStringLiteral("THE COURSE UNIT OF THIS RESULT IS %1, IT MUST BE FROM 1 TO 9. "
+                                                     "CORRECT IT WITH \"Edit Zararo Info\" AND TRY AGAIN")
+                                          .arg(unit));
+        EXPECT_FALSE(ReportForm::exists());
+        EXPECT_FALSE(ReportsView::exists());
+        EXPECT_FALSE(QFile::exists(Report_Database_Path()));
+        EXPECT_TRUE(s().isEnabled());
+        EXPECT_TRUE(viewShown());
+    }
+}
+
 TEST_F(ReportFormTest, Screenshot)
 {
     const QByteArray dir = qgetenv("ZARARO_SHOTS");

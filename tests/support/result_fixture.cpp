@@ -5,7 +5,12 @@
 #include "workspace/resultfile/resultfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 Course_Header fixtureHeader(const Fixture_Course& c)
 {
@@ -72,5 +77,38 @@ QStringList headerRowTexts(const QString& path)
         return {QStringLiteral("<unreadable>")};
     for (const QVariantList& r : rows.rows)
         out << QStringLiteral("%1=%2").arg(r.value(0).toDouble()).arg(r.value(1).toString());
+    return out;
+}
+
+bool killMidWrite(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(name.constData(), &db);
+        // Rows as long as their columns allow: pages split, and more change than the cache keeps.
+        sqlite3_exec(db,
+                     "pragma cache_size=2; begin; update Result_data set student_no = printf('%.18c', 'K'),"
+                     " remarks = printf('%.30c', 'R');",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // SQLite plays a journal back only once its header is written, which it does before the
+    // first page reaches the file.
+    QFile journal(path + QStringLiteral("-journal"));
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    return journal.open(QIODevice::ReadOnly) && journal.read(8) == magic;
+}
+
+QStringList fixtureStudents(int n)
+{
+    QStringList out;
+    for (int i = 1; i <= n; ++i)
+        out << QStringLiteral("U/%1").arg(i);
     return out;
 }

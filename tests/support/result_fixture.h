@@ -31,3 +31,10 @@ bool writeResult(const QString& path, const Fixture_Course& c = {}, const QStrin
 QStringList studentRows(const QString& path);
 // The header rows as "sn=valu", in the order of the table.
 QStringList headerRowTexts(const QString& path);
+
+// Leaves a hot journal beside a result file with rows (a thousand or so): a child process
+// rewrites every row of Result_data with a tiny page cache, so that changed pages reach the
+// file, and dies before it commits. False when no journal SQLite would play back was left.
+bool killMidWrite(const QString& path);
+// The students of a result file (numbered "U/1" .. "U/n") for killMidWrite to rewrite.
+QStringList fixtureStudents(int n);

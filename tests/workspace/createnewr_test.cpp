@@ -7,6 +7,7 @@
 #include "platform/core/recordset.h"
 #include "platform/ui/numberedtoolbar.h"
 #include "platform/ui/panelstatusbar.h"
+#include "support/keys.h"
 #include "support/qt_print.h"
 #include "support/result_fixture.h"
 #include "support/scripted_host.h"
@@ -390,6 +391,33 @@ TEST_F(CreateNewTest, RefusesOutOfRangeUnitsAndBlankLevelsAndTakesDotsInCodes)
         w.cancel->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(CreateNewTest, TheUnitBoxTakesOnlyOneDigitFromOneToNineFromTheKeyboard)
+{
+    struct Case {
+        const char* start;  // the box's text before the keys (cursor at its end)
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {"", "-5", "5"},     // no sign
+        {"", "0", ""},       // no 0
+        {"", "10", "1"},     // one digit only
+        {"", "x9.", "9"},    // no letters or points
+        {" 3", "4", " 3"},   // the box's own form of a unit, full
+        {"", " 7", " 7"},
+    };
+    createnewr& w = open();
+    for (const Case& c : cases) {
+        w.cunit->setText(QLatin1String(c.start));
+        typeKeys(w.cunit, QLatin1String(c.keys));
+        EXPECT_EQ(w.cunit->text(), QLatin1String(c.shown)) << c.start << "+" << c.keys;
+    }
+    // A unit selected whole is typed over.
+    w.cunit->setText(QStringLiteral(" 3"));
+    w.cunit->selectAll();
+    typeKeys(w.cunit, QStringLiteral("8"));
+    EXPECT_EQ(w.cunit->text(), QStringLiteral("8"));
 }
 
 TEST_F(CreateNewTest, LevelPickerPutsBackTheLevelOnClose)

@@ -6,6 +6,7 @@
 #include "platform/ui/panelstatusbar.h"
 #include "support/qt_print.h"
 #include "support/result_fixture.h"
+#include "support/keys.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
 #include "workspace/rules/mainmodule.h"
@@ -74,6 +75,11 @@ TEST_F(EditCourseTest, ShowsTheHeaderOfTheOpenResult)
     EditCourse& w = show();
     EXPECT_EQ(w.ccode->text(), "EDU111");
     EXPECT_EQ(w.cunit->text(), " 3");
+    // The unit box takes one digit from 1 to 9 and nothing else from the keyboard.
+    w.cunit->clear();
+    typeKeys(w.cunit, QStringLiteral("-0x57"));
+    EXPECT_EQ(w.cunit->text(), "5");
+    w.cunit->setText(QStringLiteral(" 3"));
     EXPECT_EQ(w.Cmbyear->currentText(), "2024/2025");
     EXPECT_EQ(w.Cmbyear->count(), 13);
     EXPECT_EQ(w.Cmbyear->itemText(0), "2013/2014");

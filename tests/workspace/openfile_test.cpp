@@ -184,6 +184,17 @@ TEST_F(OpenFileTest, AFailedOpenChangesNothing)
         ASSERT_TRUE(db.exec("update Result_ID set valu = 'three' where sn = 333"));
     }
     writeFile(s2425("NOTES.Rst"), "not a database");
+    // Tables short of a column: the scores or the header would read as zeros and blanks.
+    const std::pair<const char*, const char*> shortTables[] = {
+        {"NOEXAM.Rst", "alter table Result_data drop column exam"},
+        {"NOVALU.Rst", "alter table Result_ID drop column valu"},
+    };
+    for (const auto& [name, drop] : shortTables) {
+        ASSERT_TRUE(writeResult(s2425(QLatin1String(name)), Fixture_Course{.code = "SHORT"}, {"U/1"}));
+        Database db;
+        ASSERT_TRUE(db.open(s2425(QLatin1String(name))));
+        ASSERT_TRUE(db.exec(QLatin1String(drop))) << db.lastError().toStdString();
+    }
 
     Result_Path = s2425("EDU1112024-2025.Rst");
     Course_Code = QStringLiteral("EDU111");
@@ -192,9 +203,11 @@ TEST_F(OpenFileTest, AFailedOpenChangesNothing)
     Last_Result_Folder = QString();
     OpenFile& w = showIn(inRoot("2024_2025"));
     Last_Result_Folder = QStringLiteral("unchanged");
-    for (const char* name : {"BADUNIT.Rst", "NOTES.Rst"}) {
+    for (const char* name : {"BADUNIT.Rst", "NOTES.Rst", "NOEXAM.Rst", "NOVALU.Rst"}) {
         host.clear();
         ASSERT_TRUE(pick(w, QLatin1String(name)));
+        if (QByteArray(name).startsWith("NO") && QByteArray(name) != "NOTES.Rst")
+            EXPECT_TRUE(w.Tc->text().isEmpty()) << name << ": previewed";
         w.OppenFile_Click();
         ASSERT_EQ(host.shown().size(), 1) << name;
         EXPECT_EQ(host.last().prompt, "     INVALID DATABASE FORMAT: " + s2425(QLatin1String(name)));

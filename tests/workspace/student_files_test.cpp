@@ -111,6 +111,22 @@ TEST_F(StudentFilesTest, BackUpNamesAndReplacesWithoutAsking)
     EXPECT_EQ(host.last().title, "Empty Zararo");
 }
 
+TEST_F(StudentFilesTest, BackUpOfAResultKilledMidWriteHoldsItAsItWasBeforeTheWrite)
+{
+    const QString path = inRoot("2024_2025/EDU1112024-2025.Rst");
+    ASSERT_TRUE(writeResult(path, {}, fixtureStudents(1000)));
+    const QStringList before = studentRows(path);
+    ASSERT_TRUE(killMidWrite(path));
+    openResult(path);
+    host.clear();
+    Student::instance().Back_UP_Click();
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(host.last().prompt, QStringLiteral("   BACK-UP SUCESFUL ....   "));
+    const QString backup = folders::join(folders::backupRoot(), QStringLiteral("EDU1112024-2025.Rst"));
+    EXPECT_FALSE(QFile::exists(backup + "-journal"));
+    EXPECT_EQ(studentRows(backup), before);
+}
+
 TEST_F(StudentFilesTest, CloseClearsTheCourseAndReleasesTheFile)
 {
     Student& s = Student::instance();

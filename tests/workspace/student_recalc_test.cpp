@@ -92,10 +92,11 @@ TEST_F(RecalculationTest, IllegalTotalLeavesOnlyTheInvalidRowsInTheGrid)
     EXPECT_TRUE(Grading_Error);
     EXPECT_EQ(shownNumbers(), (QStringList{"14/1350", "14/13500", "14/13503"}));
     EXPECT_EQ(rs().AbsolutePosition(), 1);
-    // 105 keeps the point and the count of A; -1 those of F; the short number stays a D.
-    EXPECT_EQ(stored(), (QStringList{"1|14/1350|0|45|45|X|2|Pass", "2|14/13500|10|95|105|X|5|Ilegal",
+    // 105 and -1 earn no point; the short number keeps the point of its D. None of the three
+    // rows graded "X" counts in a grade, while the number of students counts them all.
+    EXPECT_EQ(stored(), (QStringList{"1|14/1350|0|45|45|X|2|Pass", "2|14/13500|10|95|105|X|0|Ilegal",
                                      "3|14/13501|0|55|55|C|3|Pass", "4|14/13503|0|-1|-1|X|0|Ilegal"}));
-    EXPECT_EQ(counts(), (QStringList{"1", "0", "1", "1", "0", "1", "4"}));
+    EXPECT_EQ(counts(), (QStringList{"0", "0", "1", "0", "0", "0", "4"}));
 }
 
 TEST_F(RecalculationTest, StartedWithTheGridHiddenItStillClearsOldEndRows)

@@ -6,6 +6,7 @@
 #include "platform/ui/panelstatusbar.h"
 #include "platform/ui/sendkeys.h"
 #include "platform/ui/twips.h"
+#include "support/result_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
 #include "workspace/help.h"
@@ -55,6 +56,15 @@ private:
 
 QString lockFile() { return folders::settingsFile(QStringLiteral("Result_Load.Dll")); }
 
+// A small result file whose course code tells it apart; its bytes as written.
+QByteArray resultAt(const QString& path, const char* code)
+{
+    Fixture_Course c;
+    c.code = QLatin1String(code);
+    EXPECT_TRUE(writeResult(path, c, {"U/1"}));
+    return readFile(path);
+}
+
 class StudentTest : public HomeTest {
 protected:
     void TearDown() override
@@ -72,9 +82,9 @@ protected:
 
 TEST_F(StudentTest, FirstActivationPreparesFoldersAndSortsLooseResults)
 {
-    writeFile(home.file("Zararo/EDU1112024-2025.Rst"), "edu");
-    writeFile(home.file("Zararo/EDU111.Rst"), "old");
-    writeFile(home.file("Zararo/NOTES.Rst"), "notes");
+    const QByteArray edu = resultAt(home.file("Zararo/EDU1112024-2025.Rst"), "EDU111");
+    const QByteArray old = resultAt(home.file("Zararo/EDU111.Rst"), "OLD");
+    const QByteArray notes = resultAt(home.file("Zararo/NOTES.Rst"), "NOTES");
     writeFile(home.file("Zararo/2023_2024/marks.xlsx"), "sheet");
     QDir().mkpath(home.file("Zararo/2022_2023"));
     writeFile(home.file("Zararo/scratch.tmp"));
@@ -86,9 +96,9 @@ TEST_F(StudentTest, FirstActivationPreparesFoldersAndSortsLooseResults)
     EXPECT_EQ(s.First_Activation_Count, 1);
     EXPECT_TRUE(QFileInfo(folders::settingsDir()).isDir());
     EXPECT_TRUE(QFile::exists(folders::settingsFile("Settings.Dat")));
-    EXPECT_EQ(readFile(home.file("Zararo/2024_2025/EDU1112024-2025.Rst")), QByteArray("edu"));
-    EXPECT_EQ(readFile(home.file("Zararo/Others.Rst/EDU111.Rst")), QByteArray("old"));
-    EXPECT_EQ(readFile(home.file("Zararo/Others.Rst/NOTES.Rst")), QByteArray("notes"));
+    EXPECT_EQ(readFile(home.file("Zararo/2024_2025/EDU1112024-2025.Rst")), edu);
+    EXPECT_EQ(readFile(home.file("Zararo/Others.Rst/EDU111.Rst")), old);
+    EXPECT_EQ(readFile(home.file("Zararo/Others.Rst/NOTES.Rst")), notes);
     EXPECT_TRUE(QDir(home.file("Zararo")).entryList({"*.Rst"}, QDir::Files).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(home.file("Zararo/2022_2023")));
     EXPECT_TRUE(QFile::exists(home.file("Zararo/2023_2024/marks.xlsx")));
@@ -151,17 +161,54 @@ TEST_F(StudentTest, ASecondInstanceSaysSoEndsAndDeletesNothing)
     EXPECT_EQ(s.First_Activation_Count, 0);
 }
 
+TEST_F(StudentTest, ALockThatCannotBeTakenForAnyOtherReasonNamesThePathAndTheReasonAndDeletesNothing)
+{
+    struct Case {
+        const char* what;
+        bool settingsIsAFile;  // otherwise a folder stands where the lock file belongs
+        const char* reason;    // part of the reason the message gives
+    };
+    const Case cases[] = {
+        {"settings folder is a file", true, "in the way"},
+        {"a folder stands where the lock file belongs", false, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome caseHome;
+        const QString named = c.settingsIsAFile ? folders::settingsDir() : lockFile();
+        if (c.settingsIsAFile)
+            writeFile(named, "a file");
+        else
+            QDir().mkpath(named);
+        const QStringList files = {"Zararo/EDU1112024-2025.Rst", "Zararo/work.tmp", "Zararo/GONE.Rst-journal"};
+        for (const QString& f : files)
+            writeFile(caseHome.file(f), "left alone");
+        ScriptedHost caseHost;
+        setEndProcessHandler([] { throw Ended{}; });
+        EXPECT_THROW(student().Form_Activate(), Ended);
+
+        ASSERT_EQ(caseHost.shown().size(), 1);
+        EXPECT_NE(caseHost.last().title, QStringLiteral("Double Loading"));
+        EXPECT_TRUE(caseHost.last().prompt.contains(named)) << caseHost.last().prompt.toStdString();
+        EXPECT_TRUE(caseHost.last().prompt.contains(QLatin1String(c.reason))) << caseHost.last().prompt.toStdString();
+        for (const QString& f : files)
+            EXPECT_EQ(readFile(caseHome.file(f)), QByteArray("left alone")) << f.toStdString();
+        Student::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(StudentTest, AFileThatCannotBeMovedIsSkippedAndTheRestSorted)
 {
     student().Form_Activate();
-    writeFile(home.file("Zararo/AAA2024-2025.Rst"), "blocked");
+    const QByteArray blocked = resultAt(home.file("Zararo/AAA2024-2025.Rst"), "AAA");
     QDir().mkpath(home.file("Zararo/2024_2025/AAA2024-2025.Rst"));
-    writeFile(home.file("Zararo/BBB2024-2025.Rst"), "free");
+    const QByteArray free = resultAt(home.file("Zararo/BBB2024-2025.Rst"), "BBB");
 
     student().Arrange_Result_Folder();
 
-    EXPECT_EQ(readFile(home.file("Zararo/AAA2024-2025.Rst")), QByteArray("blocked"));
-    EXPECT_EQ(readFile(home.file("Zararo/2024_2025/BBB2024-2025.Rst")), QByteArray("free"));
+    EXPECT_EQ(readFile(home.file("Zararo/AAA2024-2025.Rst")), blocked);
+    EXPECT_EQ(readFile(home.file("Zararo/2024_2025/BBB2024-2025.Rst")), free);
     EXPECT_FALSE(QFile::exists(home.file("Zararo/BBB2024-2025.Rst")));
 }
 

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace resultfiles {
@@ -20,13 +23,6 @@ bool fail(QString* error, const QString& text)
     if (error)
         *error = text;
     return false;
-}
-
-// A journal that holds anything after a settle belongs to a write still under way.
-bool journalIsEmpty(const QString& path)
-{
-    const qint64 size = fileops::fileSize(journalOf(path));
-    return size <= 0;
 }
 
 // Settles a file about to be replaced, so no journal of its own outlives it; a journal whose
@@ -69,12 +65,27 @@ bool writeStaged(const QString& source, const QString& staged, QString* error)
     return ok;
 }
 
-bool renameOver(const QString& from, const QString& to, QString* error)
+// Makes a rename in the folder reach the disk, as the fsync of the file did for its bytes.
+void syncFolderOf(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Renames from over to. A staged copy that cannot be renamed goes; anything else stays where
+// it is (a replacement beside its target is the only copy of its data).
+bool renameOver(const QString& from, const QString& to, bool fromIsStaged, QString* error)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        QFile::remove(from);
-        return fail(error, QStringLiteral("Cannot replace %1").arg(to));
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        if (fromIsStaged)
+            QFile::remove(from);
+        return fail(error, QStringLiteral("Cannot replace %1: %2").arg(to, why));
     }
+    syncFolderOf(to);
     return true;
 }
 
@@ -88,14 +99,18 @@ bool settle(const QString& path, QString* error)
 {
     if (!fileops::exists(path))
         return fail(error, QStringLiteral("File not found: %1").arg(path));
-    {
-        Database db;
-        // Opening reads the schema, which is the read that plays a hot journal back.
-        if (!db.open(path) || !db.scalar(QStringLiteral("select count(*) from sqlite_master")).isValid())
-            return fail(error, db.lastError());
-    }
-    if (!journalIsEmpty(path))
-        return fail(error, QStringLiteral("%1 is being written by another program").arg(path));
+    Database db;
+    // Opening reads the schema, which is the read that plays a hot journal back.
+    if (!db.open(path) || !db.scalar(QStringLiteral("select count(*) from sqlite_master")).isValid())
+        return fail(error, db.lastError());
+    if (!fileops::exists(journalOf(path)))
+        return true;
+    // A journal still there belongs to a write under way, or to a write killed before any page
+    // reached the file, which SQLite never plays back. Only the first keeps others from the
+    // write lock; the second stays with its file like any other.
+    if (!db.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return fail(error, QStringLiteral("%1 is being written by another program (%2)").arg(path, db.lastError()));
+    db.exec(QStringLiteral("ROLLBACK"));
     return true;
 }
 
@@ -118,7 +133,7 @@ bool copy(const QString& source, const QString& target, CopyOptions options, QSt
         if (time >= 0 && copy.open(QIODevice::ReadWrite))
             copy.setFileTime(QDateTime::fromMSecsSinceEpoch(time), QFileDevice::FileModificationTime);
     }
-    return renameOver(staged, target, error);
+    return renameOver(staged, target, true, error);
 }
 
 bool move(const QString& source, const QString& target, bool overwrite, QString* error)
@@ -136,9 +151,9 @@ bool replace(const QString& replacement, const QString& target, QString* error)
         return false;
     const QFileInfo from(replacement), to(target);
     if (folders::samePath(from.absolutePath(), to.absolutePath()))
-        return renameOver(replacement, target, error);
+        return renameOver(replacement, target, false, error);
     const QString staged = stagingOf(target);
-    return writeStaged(replacement, staged, error) && renameOver(staged, target, error);
+    return writeStaged(replacement, staged, error) && renameOver(staged, target, true, error);
 }
 
 bool remove(const QString& path, QString* error)

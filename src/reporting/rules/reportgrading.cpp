@@ -164,8 +164,15 @@ Report_Row Regrade_Report_Row(int reportKind, int degreeFormat, const Report_Sou
 
     row.illegal = !(source.total >= 0 && source.total <= 100);
     if (row.illegal) {
+        // A total no score sheet can give earns no point, in any report.
         row.letters.fill(QStringLiteral("X"));
         row.remarks = QStringLiteral("Ilegal");
+        row.GP = Point_Number_Text(0);
+        row.GPA = Point_Number_Text(0);
+        if (row.letter) {
+            row.GP = Point_Text(row.GP);
+            row.GPA = Point_Text(row.GPA);
+        }
     }
     return row;
 }
@@ -201,6 +208,7 @@ void Clear_Report_Counts()
 
 void Count_Report_Row(const Report_Row& row)
 {
-    if (row.letter)
+    // A row graded "X" (an illegal total, or a number that fails its checks) counts in none.
+    if (row.letter && !row.illegal && vb::Trim(row.grade) != QStringLiteral("X"))
         Report_Count(*row.letter) += 1;
 }

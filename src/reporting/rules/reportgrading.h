@@ -84,7 +84,8 @@ struct Report_Row {
 // Regrades one row for a report. Kinds 1 and 2 (and kind 6 without a format) keep the
 // recalculation's remark and point, as plain numbers; the other kinds write the letter,
 // its remark, its points and units times the points with the point text rule. A total below
-// 0 or above 100 then puts "X" in every letter column and "Ilegal" as the remark.
+// 0 or above 100 then puts "X" in every letter column, "Ilegal" as the remark and 0 as the
+// points.
 // The total is used as copied: no report halves it.
 Report_Row Regrade_Report_Row(int reportKind, int degreeFormat, const Report_Source_Row& source,
                               double courseUnit);
@@ -92,5 +93,6 @@ Report_Row Regrade_Report_Row(int reportKind, int degreeFormat, const Report_Sou
 // --- Report counts (the shared Report_Count_A .. Report_Count_F) --------------------------
 double& Report_Count(Report_Letter letter);
 void Clear_Report_Counts();
-// Adds 1 to the count of a regraded row's letter (nothing for a report without letters).
+// Adds 1 to the count of a regraded row's letter (nothing for a report without letters, nor
+// for a row graded "X").
 void Count_Report_Row(const Report_Row& row);

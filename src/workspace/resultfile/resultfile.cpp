@@ -160,13 +160,31 @@ bool Open_Result_File(const QString& path, Database* db, QString* error)
         setError(error, d.lastError());
         return false;
     }
-    for (const char* table : {"Result_ID", "Result_data"}) {
-        if (!d.hasTable(QLatin1String(table))) {
-            setError(error, d.lastError().isEmpty()
-                                ? QStringLiteral("%1 has no table %2").arg(path, QLatin1String(table))
-                                : d.lastError());
+    // Every column of both tables: a table missing one would read as zeros or blanks, and a
+    // recalculation would grade and store them as if they were the scores.
+    static const std::pair<const char*, QStringList> Tables[] = {
+        {"Result_ID", {"sn", "item", "valu"}},
+        {"Result_data",
+         {"sn", "student_no", "ca1", "ca2", "ca3", "ca", "exam", "total", "grade", "GP", "remarks", "rid"}},
+    };
+    for (const auto& [table, columns] : Tables) {
+        const QString name = QLatin1String(table);
+        Database::Rows rows;
+        if (!d.hasTable(name) || !d.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {name}, &rows)) {
+            setError(error, d.lastError().isEmpty() ? QStringLiteral("%1 has no table %2").arg(path, name)
+                                                    : d.lastError());
             d.close();
             return false;
+        }
+        QStringList present;
+        for (const QVariantList& row : std::as_const(rows.rows))
+            present << row.value(0).toString();
+        for (const QString& column : columns) {
+            if (!present.contains(column, Qt::CaseInsensitive)) {
+                setError(error, QStringLiteral("%1: the table %2 has no column %3").arg(path, name, column));
+                d.close();
+                return false;
+            }
         }
     }
     return true;

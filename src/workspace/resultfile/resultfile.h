@@ -86,8 +86,9 @@ QString Result_File_Path(const QString& code, const QString& session);
 QString Invalid_Database_Message(const QString& path);
 inline constexpr const char* Invalid_Database_Title = "Zararo File Error";
 
-// Opens path as a result file: it must be an SQLite database holding both tables. A file
-// that is not is never opened for writing. False with the reason in error.
+// Opens path as a result file: it must be an SQLite database holding both tables with all
+// their columns. A file that is not is never opened for writing. False with the reason in
+// error.
 bool Open_Result_File(const QString& path, Database* db, QString* error = nullptr);
 // The same check without keeping the file open.
 bool Is_Result_File(const QString& path, QString* error = nullptr);

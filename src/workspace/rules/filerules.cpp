@@ -3,6 +3,7 @@
 #include "platform/core/database.h"
 #include "platform/core/fileops.h"
 #include "platform/core/folders.h"
+#include "platform/core/resultfiles.h"
 #include "platform/core/vbtext.h"
 
 #include <QDir>
@@ -78,7 +79,7 @@ bool Fix_Rst_Extension(const QString& path, QString* newPath, QString* error)
         return true;
     }
     const QString target = folders::join(folderOf(path), fixed);
-    if (!fileops::renameFile(path, target, error))
+    if (!resultfiles::move(path, target, false, error))
         return false;
     if (newPath)
         *newPath = target;
@@ -333,8 +334,8 @@ Course_Edit_Result Apply_Course_Edit(const Course_Edit_Plan& plan, const Course_
         }
     }
 
-    const bool moves = plan.finalPath != plan.currentPath;
-    if (moves && !fileops::renameFile(plan.currentPath, plan.finalPath, error)) {
+    const bool moves = !folders::samePath(plan.finalPath, plan.currentPath);
+    if (moves && !resultfiles::move(plan.currentPath, plan.finalPath, false, error)) {
         if (madeFolder)
             fileops::removeDir(plan.moveFolder);
         return Course_Edit_Result::Failed;
@@ -343,7 +344,7 @@ Course_Edit_Result Apply_Course_Edit(const Course_Edit_Plan& plan, const Course_
     if (!Write_Course_Header(plan.finalPath, header, &why)) {
         // The header is as it was (one transaction); put the file back where it was.
         if (moves) {
-            fileops::renameFile(plan.finalPath, plan.currentPath);
+            resultfiles::move(plan.finalPath, plan.currentPath, false);
             if (madeFolder)
                 fileops::removeDir(plan.moveFolder);
         }

@@ -61,8 +61,10 @@ Result_Grade Result_Grade_Scale(double total)
     g.GP = Result_Band_GP(g.band);
     g.illegal = !(total >= 0 && total <= 100);
     if (g.illegal) {
+        // A total no score sheet can give earns no point.
         g.grade = QStringLiteral("X");
         g.remarks = QStringLiteral("Ilegal");
+        g.GP = 0;
     }
     return g;
 }

@@ -16,12 +16,13 @@ struct Result_Grade {
     Result_Band band = Result_Band::F;  // the band that matched; its count is raised
     QString grade;                      // "A" .. "F", or "X" for an illegal total
     QString remarks;                    // "Pass" / "Fail" of the band, or "Ilegal"
-    double GP = 0;                      // the band's grade point, kept when the total is illegal
+    double GP = 0;                      // the band's grade point; 0 when the total is illegal
     bool illegal = false;               // total below 0 or above 100
 };
 
-// Grades a total: the band first, then the illegal test, which overwrites only the grade
-// and the remark (105 is "X", "Ilegal", GP 5, counted as A).
+// Grades a total: the band first, then the illegal test, which makes the grade "X", the
+// remark "Ilegal" and the point 0 (105 is "X", "Ilegal", GP 0). A row graded "X" counts in
+// no grade.
 Result_Grade Result_Grade_Scale(double total);
 
 // The band's own texts and point.
@@ -52,13 +53,13 @@ struct Recalculated_Row {
     double GP = 0;
     bool number_failed = false;
 
-    // The row is invalid (graded "X"): the walk sets Grading_Error.
+    // The row is invalid (graded "X"): the walk sets Grading_Error and counts it in no grade.
     bool invalid() const { return grading.illegal || number_failed; }
 };
 
 // Rounds, totals and grades one row. numberPasses is Student_No_Checks of the row's
 // cleaned number with the course level; a failing number turns the grade into "X" and
-// leaves the remark, the point and the count of the band.
+// leaves the remark and the point of the band. Either "X" takes the row out of the counts.
 Recalculated_Row Recalculate_Row(const Result_Scores& stored, bool numberPasses);
 // The whole row: the stored number is cleaned (Clean_Student_No, compared exactly with what
 // is stored) and the cleaned number checked against the course level (Student_No_Checks).

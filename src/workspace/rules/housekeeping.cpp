@@ -3,11 +3,12 @@
 #include "platform/core/fileops.h"
 #include "platform/core/folders.h"
 #include "platform/core/recordfile.h"
+#include "platform/core/resultfiles.h"
 #include "platform/core/vbtext.h"
 #include "workspace/rules/filerules.h"
 
-#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -32,6 +33,38 @@ void Make_Program_Folders()
     fileops::makeDir(folders::settingsDir());
 }
 
+namespace {
+
+// The folders result files live in: ~/Zararo, its session folders and the back-up folder.
+QStringList resultFolders()
+{
+    const QString root = folders::zararoRoot();
+    QStringList dirs{root};
+    for (const QString& dir : fileops::listDirs(root))
+        dirs << folders::join(root, dir);
+    dirs << folders::backupRoot();
+    return dirs;
+}
+
+}  // namespace
+
+void Remove_Orphan_Journals()
+{
+    const QString suffix = resultfiles::journalOf(QString());
+    QStringList dirs = resultFolders();
+    dirs << folders::settingsDir();
+    for (const QString& dir : std::as_const(dirs)) {
+        for (const QString& name : fileops::listFiles(dir, u'*' + suffix)) {
+            const QString journal = folders::join(dir, name);
+            // Only the exact name SQLite gives a journal pairs it with its file.
+            if (!name.endsWith(suffix))
+                continue;
+            if (!QFileInfo::exists(journal.left(journal.size() - suffix.size())))
+                fileops::deleteFile(journal);
+        }
+    }
+}
+
 void Delete_Leftover_Files()
 {
     const QString root = folders::zararoRoot();
@@ -39,6 +72,14 @@ void Delete_Leftover_Files()
     deleteMatching(root, QStringLiteral("*.Dll"));
     deleteMatching(root, QStringLiteral("*.ldb"));
     deleteMatching(folders::settingsDir(), QStringLiteral("*.tmp"));
+    // A copy of a result killed before it was renamed into place; the result it was made
+    // from is whole where it was. Other .tmp files of the session folders are the user's.
+    for (const QString& dir : resultFolders())
+        deleteMatching(dir, resultfiles::stagingOf(QStringLiteral("*.Rst")));
+    // The compacted copy of a result: the result itself is only ever replaced by a whole copy.
+    const QString compacted = folders::settingsFile(Compaction_File_Name);
+    fileops::deleteFile(compacted);
+    fileops::deleteFile(resultfiles::journalOf(compacted));
 }
 
 bool Reset_Settings_Folder()
@@ -92,24 +133,21 @@ Arrange_Outcome Arrange_Result_File(const QString& name, QString* error)
             *error = QStringLiteral("A folder stands where %1 belongs").arg(target);
         return Arrange_Outcome::Failed;
     }
-    const qint64 sourceTime = fileops::modifiedMs(source);
-    if (fileops::exists(target) && fileops::modifiedMs(target) > sourceTime)
-        return Arrange_Outcome::Kept_Newer;
-
-    if (!fileops::copyFile(source, target, true, error))
+    // Both files are settled before they are compared: a journal left by a killed write
+    // belongs to its file, and the bytes only tell what the file holds once it is played back.
+    if (!resultfiles::settle(source, error))
         return Arrange_Outcome::Failed;
-    if (!fileops::sameContents(source, target)) {
-        if (error)
-            *error = QStringLiteral("The copy of %1 could not be verified").arg(source);
-        return Arrange_Outcome::Failed;
+    if (fileops::exists(target)) {
+        if (fileops::exists(resultfiles::journalOf(target)) && !resultfiles::settle(target, error))
+            return Arrange_Outcome::Failed;
+        // A sorting killed after its copy was in place but before the loose file went.
+        if (fileops::sameContents(source, target))
+            return resultfiles::remove(source, error) ? Arrange_Outcome::Moved : Arrange_Outcome::Failed;
+        if (fileops::modifiedMs(target) > fileops::modifiedMs(source))
+            return Arrange_Outcome::Kept_Newer;
     }
-    // A move keeps the file's time, so that a later comparison of two copies stays fair.
-    {
-        QFile copy(target);
-        if (sourceTime >= 0 && copy.open(QIODevice::ReadWrite))
-            copy.setFileTime(QDateTime::fromMSecsSinceEpoch(sourceTime), QFileDevice::FileModificationTime);
-    }
-    if (!fileops::deleteFile(source, error))
+    // The copy keeps the loose file's time, so that a later comparison of the two stays fair.
+    if (!resultfiles::move(source, target, true, error))
         return Arrange_Outcome::Failed;
     return Arrange_Outcome::Moved;
 }

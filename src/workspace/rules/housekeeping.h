@@ -16,8 +16,18 @@ QString Session_Folder_From_File_Name(const QString& name);
 // Creates ~/Zararo and ~/.Settings.Rst when missing. Errors are ignored.
 void Make_Program_Folders();
 
+// Deletes the "-journal" files whose database is gone, in ~/Zararo, its session folders, the
+// back-up folder and the settings folder. Run before anything can arrive under such a name:
+// SQLite would play the stale journal into the newcomer. Errors are ignored.
+void Remove_Orphan_Journals();
+
+// The compacted copy a compaction writes in the settings folder before it replaces the result.
+inline const QString Compaction_File_Name = QStringLiteral("TAVRELO.CMP");
+
 // Deletes what earlier runs left behind: ~/Zararo/*.tmp, *.Dll, *.ldb and ~/.Settings.Rst/*.tmp
-// (files directly in those folders only). Errors are ignored.
+// (files directly in those folders only), the copies of result files left under their
+// temporary name (*.Rst.tmp) in the session and back-up folders, and the compacted copy
+// TAVRELO.CMP. Errors are ignored.
 void Delete_Leftover_Files();
 
 // When the marker file Settings.Dat is missing, the settings folder is new or is to be reset:
@@ -39,9 +49,12 @@ enum class Arrange_Outcome {
     Kept_Newer,  // the session folder holds a newer file of that name; the loose one stays
     Failed,      // could not be copied or removed; left where it was
 };
-// Moves one loose result file into its session folder. The loose file is deleted only after
-// its copy has been checked byte for byte; a newer file of the same name in the session
-// folder is never replaced by an older one.
+// Moves one loose result file into its session folder, through the one way results are moved
+// (settled, copied under a temporary name with the loose file's time, checked, renamed into
+// place). The loose file is deleted only after that; one whose byte-identical twin already
+// stands in the session folder (a sorting killed half-way) is deleted at once. A newer file of
+// the same name in the session folder is never replaced by an older one. A file that cannot
+// be settled stays where it is, journal and all.
 Arrange_Outcome Arrange_Result_File(const QString& name, QString* error = nullptr);
 
 // Removes the session folders of ~/Zararo that are empty. A folder holding anything (a

@@ -6,9 +6,11 @@
 #include "platform/core/folders.h"
 #include "platform/core/messagehost.h"
 #include "platform/core/openfiles.h"
+#include "platform/core/resultfiles.h"
 #include "platform/core/vbtext.h"
+#include "workspace/rules/housekeeping.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 void Reset_Shared_State()
 {
@@ -124,8 +126,9 @@ void Create_Unlock_DB()
 
 bool Compact_Result(const QString& path, QString* error)
 {
-    const QString cmp = folders::settingsFile(QStringLiteral("TAVRELO.CMP"));
-    fileops::deleteFile(cmp);
+    const QString cmp = folders::settingsFile(Compaction_File_Name);
+    if (!resultfiles::remove(cmp, error))
+        return false;
     Database db;
     if (!db.open(Connection_String(path))) {
         if (error)
@@ -140,30 +143,30 @@ bool Compact_Result(const QString& path, QString* error)
     }
     db.close();
     Wait_Ms(5);
-    // The copy sits beside the result, then replaces it in one rename.
-    const QString staged = path + QStringLiteral(".compact.tmp");
-    QString why;
-    if (!fileops::copyFile(cmp, staged, true, &why) || !fileops::sameContents(cmp, staged)) {
-        fileops::deleteFile(staged);
-        if (error)
-            *error = why.isEmpty() ? QStringLiteral("The compacted copy could not be verified") : why;
-        return false;
-    }
-    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0) {
-        fileops::deleteFile(staged);
-        if (error)
-            *error = QStringLiteral("Cannot replace %1").arg(path);
-        return false;
-    }
-    return true;
+    // The result stays whole until the checked copy is renamed over it.
+    return resultfiles::replace(cmp, path, error);
 }
 
 void Check_Double_Loading()
 {
+    const QString dir = folders::settingsDir();
     const QString lockPath = folders::settingsFile(QStringLiteral("Result_Load.Dll"));
-    if (Take_Instance_Lock(lockPath))
+    QString why;
+    Instance_Lock lock = Instance_Lock::Failed;
+    if (fileops::dirExists(dir) || fileops::makeDir(dir, &why))
+        lock = Try_Instance_Lock(lockPath, &why);
+    else
+        why = QFileInfo::exists(dir) ? QStringLiteral("a file of that name is in the way") : why;
+    if (lock == Instance_Lock::Taken)
         return;
-    Message_Box(QStringLiteral("ANOTHER INSTANCE OF THIS PROGRAM IS CURRENTLY RUNNING ON THIS COMPUTER !!!"),
-                vbOKOnly, QStringLiteral("Double Loading"));
+    if (lock == Instance_Lock::Held_Elsewhere)
+        Message_Box(QStringLiteral("ANOTHER INSTANCE OF THIS PROGRAM IS CURRENTLY RUNNING ON THIS COMPUTER !!!"),
+                    vbOKOnly, QStringLiteral("Double Loading"));
+    else
+        Message_Box(QStringLiteral("THE PROGRAM CANNOT START: ") +
+                        (fileops::dirExists(dir) ? QStringLiteral("ITS LOCK FILE ") + lockPath
+                                                 : QStringLiteral("ITS SETTINGS FOLDER ") + dir) +
+                        QStringLiteral(" CANNOT BE USED (") + why + QStringLiteral(")"),
+                    vbCritical, QStringLiteral("Zararo Start Error"));
     End_Process();
 }

@@ -77,9 +77,12 @@ Recalc_Walk Recalculate_Rows(Recordset& rs, const QString& courseLevel, const Re
         set(c.remarks, r.remarks);
         set(c.GP, r.GP);
         set(c.sn, double(serial));
-        Grade_Count(r.grading.band) += 1;
-        if (r.invalid())
+        if (r.invalid()) {
             Grading_Error = true;
+            ++walk.uncounted;
+        } else {
+            Grade_Count(r.grading.band) += 1;
+        }
         if (!rs.storeValues(fields, values)) {
             walk.stored = false;
             walk.error = rs.lastError();
@@ -88,7 +91,7 @@ Recalc_Walk Recalculate_Rows(Recordset& rs, const QString& courseLevel, const Re
         }
         ++walk.rowsStored;
         if (Is_End_Row_No(r.student_no))
-            walk.endRowBands.insert(rs.Bookmark(), r.grading.band);
+            walk.endRowBands.insert(rs.Bookmark(), r.invalid() ? std::nullopt : std::optional(r.grading.band));
 
         if (Is_Duplicate_No(r.student_no, previousNo)) {
             if (walk.First_Duplicate_No.isEmpty())
@@ -106,7 +109,8 @@ Recalc_Walk Recalculate_Rows(Recordset& rs, const QString& courseLevel, const Re
     return walk;
 }
 
-End_Row_Removal Remove_End_Rows(Recordset& rs, qint64 appendedBookmark, const QHash<qint64, Result_Band>& bands,
+End_Row_Removal Remove_End_Rows(Recordset& rs, qint64 appendedBookmark,
+                                const QHash<qint64, std::optional<Result_Band>>& bands,
                                 const std::function<void()>& rowDone)
 {
     End_Row_Removal out;
@@ -119,8 +123,12 @@ End_Row_Removal Remove_End_Rows(Recordset& rs, qint64 appendedBookmark, const QH
         }
         ++out.removed;
         const auto it = bands.constFind(bookmark);
-        if (it != bands.constEnd())
-            Grade_Count(*it) -= 1;
+        if (it != bands.constEnd()) {
+            if (*it)
+                Grade_Count(**it) -= 1;
+            else
+                ++out.uncountedRemoved;
+        }
         if (rowDone)
             rowDone();
         return true;

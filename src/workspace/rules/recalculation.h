@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Recordset;
 
@@ -26,26 +27,30 @@ struct Recalc_Walk {
     bool stored = true;            // false: a row could not be stored and the walk stopped there
     QString error;                 // why, when it stopped
     int rowsStored = 0;
+    int uncounted = 0;             // rows graded "X", which count in no grade
     QString First_Duplicate_No;    // the number of the first duplicate row, "" when none
-    // The band each "ZZZ" row was counted in, by bookmark: removing the row takes it off
-    // that count again.
-    QHash<qint64, Result_Band> endRowBands;
+    // The band each "ZZZ" row was counted in, by bookmark (none for one graded "X"):
+    // removing the row takes it off that count again.
+    QHash<qint64, std::optional<Result_Band>> endRowBands;
 };
 
 // Walks the rows from the first to the last in the order they are loaded. Sets Grading_Error
 // to false first and true for every row graded "X"; raises Grade_Count_A .. Grade_Count_F
-// per row; appends every duplicate to Duplicate_Numbers. Counts are not cleared here.
+// per row not graded "X"; appends every duplicate to Duplicate_Numbers. Counts are not
+// cleared here.
 Recalc_Walk Recalculate_Rows(Recordset& rs, const QString& courseLevel, const Recalc_Hooks& hooks = {});
 
 struct End_Row_Removal {
     bool ok = true;
     QString error;
     int removed = 0;
+    int uncountedRemoved = 0;  // of them, rows the walk graded "X"
 };
 
 // Removes the end row this run appended (by its bookmark, wherever it sorts; 0 when none was
 // appended) and then every "ZZZ" row at the end of the order, lowering the count of the band
 // each was counted in (a row the walk never counted lowers no count). Stops at the first
 // deletion the file refuses.
-End_Row_Removal Remove_End_Rows(Recordset& rs, qint64 appendedBookmark, const QHash<qint64, Result_Band>& bands,
+End_Row_Removal Remove_End_Rows(Recordset& rs, qint64 appendedBookmark,
+                                const QHash<qint64, std::optional<Result_Band>>& bands,
                                 const std::function<void()>& rowDone = {});

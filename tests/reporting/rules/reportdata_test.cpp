@@ -129,11 +129,11 @@ TEST_F(ReportData, EveryRowCopiedInSnOrderAndRegraded)
     };
     EXPECT_EQ(text(rows[0]), QStringLiteral("1|NCE/24/001|1|2|3|6|61|67|C|3| |B+| | | | | | |4.5|13.5|Pass"));
     EXPECT_EQ(text(rows[1]), QStringLiteral("2|NCE/24/002|1|2|3|6|33|39|F|3| | | | | | | |F|0.0|0.0|Fail"));
-    // An illegal total is graded by its band first, then marked in every letter column.
-    EXPECT_EQ(text(rows[2]), QStringLiteral("3|NCE/24/003|1|2|3|6|95|101|X|3|X|X|X|X|X|X|X|X|5.0|15.0|Ilegal"));
+    // An illegal total is marked in every letter column, earns no point and counts in no letter.
+    EXPECT_EQ(text(rows[2]), QStringLiteral("3|NCE/24/003|1|2|3|6|95|101|X|3|X|X|X|X|X|X|X|X|0.0|0.0|Ilegal"));
     EXPECT_EQ(text(rows[3]), QStringLiteral("4|XXX|1|2|3|6|-6|0|F|3| | | | | | | |F|0.0|0.0|Fail"));
 
-    EXPECT_EQ(Report_Count_A, 1);
+    EXPECT_EQ(Report_Count_A, 0);
     EXPECT_EQ(Report_Count_BB, 1);
     EXPECT_EQ(Report_Count_F, 2);
     EXPECT_EQ(Report_Count_B + Report_Count_CC + Report_Count_C + Report_Count_D + Report_Count_E, 0);
@@ -146,7 +146,7 @@ TEST_F(ReportData, CAReportKeepsTheRecalculationsGradeAndPoints)
     const auto rows = reportRows(QStringLiteral("grade, A, F, GP, GPA, remarks"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0], QVariantList({"C", " ", " ", "3", "9", "Pass"}));
-    EXPECT_EQ(rows[1], QVariantList({"X", "X", "X", "5", "15", "Ilegal"}));
+    EXPECT_EQ(rows[1], QVariantList({"X", "X", "X", "0", "0", "Ilegal"}));
     for (Report_Letter l : Letter_Column_Order)
         EXPECT_EQ(Report_Count(l), 0);
 }

@@ -65,10 +65,13 @@ TEST_P(RegradeTest, EveryEdgeGetsItsLetterColumnPointsAndCount)
         const QString letter = QString::fromLatin1(c.letters[i]);
         const bool illegal = total < 0 || total > 100;
         // The recalculation's own grade and point come in; the report replaces the point.
+        const QString recalculated = illegal ? QStringLiteral("X") : QStringLiteral("C");
         const Report_Row row = Regrade_Report_Row(c.kind, c.degreeFormat,
-                                                  {total, QStringLiteral("X"), QStringLiteral("Ilegal"), 9}, 3);
+                                                  {total, recalculated, QStringLiteral("Ilegal"), 9}, 3);
         Count_Report_Row(row);
-        expectedCounts[Column_Of(c.letters[i])] += 1;
+        // A row graded "X" counts in no letter.
+        if (!illegal)
+            expectedCounts[Column_Of(c.letters[i])] += 1;
 
         SCOPED_TRACE(std::string(c.name) + " total " + std::to_string(total));
         ASSERT_TRUE(row.letter.has_value());
@@ -81,9 +84,10 @@ TEST_P(RegradeTest, EveryEdgeGetsItsLetterColumnPointsAndCount)
         }
         EXPECT_EQ(row.remarks, illegal ? QStringLiteral("Ilegal")
                                        : letter == QStringLiteral("F") ? QStringLiteral("Fail") : QStringLiteral("Pass"));
-        EXPECT_EQ(row.GP, QString::fromLatin1(Points.at(c.letters[i]).first));
-        EXPECT_EQ(row.GPA, QString::fromLatin1(Points.at(c.letters[i]).second));
-        EXPECT_EQ(row.grade, QStringLiteral("X"));
+        // An illegal total earns no point.
+        EXPECT_EQ(row.GP, illegal ? QStringLiteral("0.0") : QString::fromLatin1(Points.at(c.letters[i]).first));
+        EXPECT_EQ(row.GPA, illegal ? QStringLiteral("0.0") : QString::fromLatin1(Points.at(c.letters[i]).second));
+        EXPECT_EQ(row.grade, recalculated);
         EXPECT_EQ(row.un, 3);
     }
     for (Report_Letter l : Letter_Column_Order) {
@@ -132,9 +136,23 @@ TEST(Regrade, CAAndNCEReportsKeepTheRecalculationsGrade)
         for (const QString& l : illegal.letters)
             EXPECT_EQ(l, QStringLiteral("X")) << kind;
         EXPECT_EQ(illegal.remarks, QStringLiteral("Ilegal"));
-        EXPECT_EQ(illegal.GP, QStringLiteral("5"));
-        EXPECT_EQ(illegal.GPA, QStringLiteral("15"));
+        EXPECT_EQ(illegal.GP, QStringLiteral("0"));
+        EXPECT_EQ(illegal.GPA, QStringLiteral("0"));
     }
+}
+
+TEST(Regrade, ARowGradedXForItsNumberKeepsItsLetterAndPointsButCountsInNone)
+{
+    Reset_Shared_State();
+    const Report_Row row = Regrade_Report_Row(Report_Vantel_Diploma, 0,
+                                              {72, QStringLiteral("X"), QStringLiteral("Pass"), 5}, 3);
+    Count_Report_Row(row);
+    EXPECT_EQ(row.letterColumn(Report_Letter::A), QStringLiteral("A"));
+    EXPECT_EQ(row.GP, QStringLiteral("5.0"));
+    EXPECT_EQ(row.GPA, QStringLiteral("15.0"));
+    EXPECT_EQ(row.grade, QStringLiteral("X"));
+    for (Report_Letter l : Letter_Column_Order)
+        EXPECT_EQ(Report_Count(l), 0) << Report_Letter_Column(l).toStdString();
 }
 
 TEST(Regrade, PointTextsWithOtherUnits)

@@ -323,6 +323,40 @@ TEST_F(FileRulesTest, EditMovesTheFileIntoTheNewSessionFolder)
               QStringList({"111=EDU111", "222=Edited Title", "333= 3", "444=2025/2026"}));
 }
 
+TEST_F(FileRulesTest, RenamesCarryAResultKilledMidWriteAsItWasBeforeTheWrite)
+{
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"course edit into another session", "2024_2025/EDU1112024-2025.Rst", "2025_2026/EDU1112025-2026.Rst"},
+        {"upper-case extension", "Others.Rst/EDU111.RST", "Others.Rst/EDU111.Rst"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString from = inRoot(QLatin1String(c.from)), to = inRoot(QLatin1String(c.to));
+        ASSERT_TRUE(writeResult(from, {}, fixtureStudents(1000)));
+        const QStringList before = studentRows(from);
+        ASSERT_TRUE(killMidWrite(from));
+
+        if (QByteArray(c.from).endsWith(".RST")) {
+            QString renamed;
+            ASSERT_TRUE(Fix_Rst_Extension(from, &renamed));
+            EXPECT_EQ(renamed, to);
+        } else {
+            const Course_Edit_Plan plan = Plan_Course_Edit(from, "EDU111", "2025/2026", "2024/2025");
+            QString why;
+            ASSERT_EQ(Apply_Course_Edit(plan, editedHeader("EDU111", "2025/2026"), &why), Course_Edit_Result::Done)
+                << why.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(from));
+        EXPECT_FALSE(QFile::exists(from + "-journal"));
+        EXPECT_FALSE(QFile::exists(to + "-journal"));
+        EXPECT_EQ(studentRows(to), before);
+    }
+}
+
 TEST_F(FileRulesTest, RefusedOrFailedEditChangesNothingOnDisk)
 {
     const QString current = inRoot("2024_2025/EDU1112024-2025.Rst");

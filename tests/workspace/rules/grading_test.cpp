@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TotalCase{59, B::C, "C", "Pass", 3, false}, TotalCase{60, B::B, "B", "Pass", 4, false},
                       TotalCase{69, B::B, "B", "Pass", 4, false}, TotalCase{70, B::A, "A", "Pass", 5, false},
                       TotalCase{100, B::A, "A", "Pass", 5, false}, TotalCase{0, B::F, "F", "Fail", 0, false},
-                      // An illegal total keeps its band's point and count, only grade and remark change.
-                      TotalCase{101, B::A, "X", "Ilegal", 5, true}, TotalCase{-1, B::F, "X", "Ilegal", 0, true}),
+                      // An illegal total is an "X" with no point, whatever its band.
+                      TotalCase{101, B::A, "X", "Ilegal", 0, true}, TotalCase{-1, B::F, "X", "Ilegal", 0, true}),
     [](const auto& info) {
         const double t = info.param.total;
         return (t < 0 ? std::string("minus") : std::string()) + std::to_string(static_cast<int>(t < 0 ? -t : t));

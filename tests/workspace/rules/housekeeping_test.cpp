@@ -1,6 +1,8 @@
 #include "workspace/rules/housekeeping.h"
 
 #include "platform/core/folders.h"
+#include "platform/core/resultfiles.h"
+#include "support/result_fixture.h"
 #include "support/temp_home.h"
 
 #include <QDateTime>
@@ -49,52 +51,113 @@ class ArrangeTest : public HomeTest {
 protected:
     void SetUp() override { Make_Program_Folders(); }
     QString root(const QString& rel) const { return folders::join(folders::zararoRoot(), rel); }
+    // A result file whose course code tells it apart; its bytes as written.
+    QByteArray result(const QString& path, const char* code)
+    {
+        Fixture_Course c;
+        c.code = QLatin1String(code);
+        EXPECT_TRUE(writeResult(path, c, {"U/1", "U/2"}));
+        return readFile(path);
+    }
 };
 
-TEST_F(ArrangeTest, MovesAFileIntoItsSessionFolderKeepingItsBytes)
+TEST_F(ArrangeTest, MovesAFileIntoItsSessionFolderKeepingItsBytesAndTime)
 {
-    writeFile(root("EDU1112024-2025.Rst"), "result bytes");
+    const QString loose = root("EDU1112024-2025.Rst");
+    const QByteArray bytes = result(loose, "EDU111");
+    const QDateTime when = QDateTime::currentDateTime().addDays(-3);
+    setModified(loose, when);
+
     EXPECT_EQ(Arrange_Result_File("EDU1112024-2025.Rst"), Arrange_Outcome::Moved);
-    EXPECT_FALSE(QFile::exists(root("EDU1112024-2025.Rst")));
-    EXPECT_EQ(readFile(root("2024_2025/EDU1112024-2025.Rst")), QByteArray("result bytes"));
+    const QString moved = root("2024_2025/EDU1112024-2025.Rst");
+    EXPECT_FALSE(QFile::exists(loose));
+    EXPECT_EQ(readFile(moved), bytes);
+    EXPECT_EQ(QFileInfo(moved).lastModified().toSecsSinceEpoch(), when.toSecsSinceEpoch());
+    EXPECT_EQ(filesIn(root("2024_2025")), QStringList({"EDU1112024-2025.Rst"}));
 }
 
-TEST_F(ArrangeTest, ReplacesAnOlderCopyButNeverANewerOne)
+TEST_F(ArrangeTest, ReplacesAnOlderCopyButNeverANewerOneAndDropsAnIdenticalTwin)
 {
     const QDateTime now = QDateTime::currentDateTime();
     struct Case {
         const char* what;
-        int sessionCopyAgeDays;  // relative to the loose file, which is a day old
+        const char* sessionCode;  // the code of the copy in the session folder
+        int sessionCopyAgeDays;   // the loose file is a day old
         Arrange_Outcome outcome;
-        const char* sessionBytes;
+        const char* endsWith;     // the code the session folder's copy then holds
         bool looseStays;
     };
     const Case cases[] = {
-        {"older copy in the session folder", 5, Arrange_Outcome::Moved, "loose", false},
-        {"newer copy in the session folder", 0, Arrange_Outcome::Kept_Newer, "session", true},
+        {"older copy in the session folder", "SESSION", 5, Arrange_Outcome::Moved, "LOOSE", false},
+        {"newer copy in the session folder", "SESSION", 0, Arrange_Outcome::Kept_Newer, "SESSION", true},
+        // A sorting killed after the copy was in place gave the copy the time of copying.
+        {"identical twin, newer", "LOOSE", 0, Arrange_Outcome::Moved, "LOOSE", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString loose = root("EDU1112024-2025.Rst");
         const QString copy = root("2024_2025/EDU1112024-2025.Rst");
-        writeFile(loose, "loose");
-        writeFile(copy, "session");
+        const QByteArray looseBytes = result(loose, "LOOSE");
+        if (QByteArray(c.sessionCode) == "LOOSE") {
+            QDir().mkpath(root("2024_2025"));
+            QFile::remove(copy);
+            ASSERT_TRUE(QFile::copy(loose, copy));
+        } else {
+            result(copy, c.sessionCode);
+        }
+        const QByteArray sessionBytes = readFile(copy);
         setModified(loose, now.addDays(-1));
         setModified(copy, now.addDays(-c.sessionCopyAgeDays));
 
         EXPECT_EQ(Arrange_Result_File("EDU1112024-2025.Rst"), c.outcome);
-        EXPECT_EQ(readFile(copy), QByteArray(c.sessionBytes));
+        EXPECT_EQ(readFile(copy), QByteArray(c.endsWith) == "LOOSE" ? looseBytes : sessionBytes);
         EXPECT_EQ(QFile::exists(loose), c.looseStays);
+        QFile::remove(loose);
+        QFile::remove(copy);
+    }
+}
+
+TEST_F(ArrangeTest, AFileThatCannotBeSettledOrCopiedStaysWhereItIs)
+{
+    struct Case {
+        const char* what;
+        bool folderInPlace;  // a folder where the copy belongs
+        bool database;       // false: bytes that are no database
+    };
+    const Case cases[] = {
+        {"folder in the copy's place", true, true},
+        {"not a database", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString loose = root("EDU1112024-2025.Rst");
+        const QByteArray bytes = c.database ? result(loose, "EDU111") : QByteArray("keep me");
+        if (!c.database)
+            writeFile(loose, bytes);
+        if (c.folderInPlace)
+            QDir().mkpath(root("2024_2025/EDU1112024-2025.Rst"));
+
+        EXPECT_EQ(Arrange_Result_File("EDU1112024-2025.Rst"), Arrange_Outcome::Failed);
+        EXPECT_EQ(readFile(loose), bytes);
+        EXPECT_EQ(filesIn(root("2024_2025")), QStringList());
+        QDir(root("2024_2025")).removeRecursively();
         QFile::remove(loose);
     }
 }
 
-TEST_F(ArrangeTest, AFileThatCannotBeCopiedStaysWhereItIs)
+TEST_F(ArrangeTest, OnlyJournalsWhoseFileIsGoneAreRemoved)
 {
-    writeFile(root("EDU1112024-2025.Rst"), "keep me");
-    QDir().mkpath(root("2024_2025/EDU1112024-2025.Rst"));  // a folder in the copy's place
-    EXPECT_EQ(Arrange_Result_File("EDU1112024-2025.Rst"), Arrange_Outcome::Failed);
-    EXPECT_EQ(readFile(root("EDU1112024-2025.Rst")), QByteArray("keep me"));
+    const QStringList orphans = {"Zararo/GONE.Rst-journal", "Zararo/2024_2025/GONE2024-2025.Rst-journal",
+                                 "ResultBackUp/GONE.Rst-journal", ".Settings.Rst/Rpt.Dll-journal"};
+    const QStringList kept = {"Zararo/HERE.Rst", "Zararo/HERE.Rst-journal", "Zararo/2024_2025/HERE.Rst",
+                              "Zararo/2024_2025/HERE.Rst-journal", "Zararo/notes-journal.txt"};
+    for (const QString& f : orphans + kept)
+        writeFile(home.file(f), "x");
+    Remove_Orphan_Journals();
+    for (const QString& f : orphans)
+        EXPECT_FALSE(QFile::exists(home.file(f))) << f.toStdString();
+    for (const QString& f : kept)
+        EXPECT_TRUE(QFile::exists(home.file(f))) << f.toStdString();
 }
 
 TEST_F(ArrangeTest, RemovesEmptySessionFoldersOnly)
@@ -110,11 +173,15 @@ TEST_F(ArrangeTest, RemovesEmptySessionFoldersOnly)
     EXPECT_TRUE(QFileInfo::exists(root("2024_2025/EDU1112024-2025.Rst")));
 }
 
-TEST_F(ArrangeTest, LeftoversGoOnlyFromTheTopFolders)
+TEST_F(ArrangeTest, LeftoversGoFromTheTopFoldersAndStagedCopiesFromEveryResultFolder)
 {
-    const QStringList gone = {"Zararo/a.tmp", "Zararo/B.TMP", "Zararo/c.Dll", "Zararo/d.ldb", ".Settings.Rst/e.tmp"};
+    const QStringList gone = {"Zararo/a.tmp", "Zararo/B.TMP", "Zararo/c.Dll", "Zararo/d.ldb", ".Settings.Rst/e.tmp",
+                              // copies killed before they were renamed into place, and a compaction's copy
+                              "Zararo/2024_2025/EDU1112024-2025.Rst.tmp", "ResultBackUp/EDU111.Rst.tmp",
+                              ".Settings.Rst/TAVRELO.CMP"};
     const QStringList kept = {"Zararo/2024_2025/f.tmp", "Zararo/EDU111.Rst", ".Settings.Rst/Repo_Tp.Dll",
-                              ".Settings.Rst/Result_Load.Dll"};
+                              ".Settings.Rst/Result_Load.Dll", "Zararo/2024_2025/EDU1112024-2025.Rst",
+                              "ResultBackUp/EDU111.Rst"};
     for (const QString& f : gone + kept)
         writeFile(home.file(f));
     Delete_Leftover_Files();

@@ -41,8 +41,8 @@ TEST_F(RecalculationWalk, EveryRowIsCleanedGradedNumberedAndStored)
 {
     make({{"14/13500", 12.5, 13.5, 7.49, 40},  // 12 + 14 + 7 + 40 = 73: A
           {" 15/ 16000", 0, 0, 0, 39},         // cleaned; F
-          {"14/1350", 10, 10, 10, 30},         // a number too short for NCE: X, stays in band B
-          {"13/11000", 0, 0, 0, 101}});        // illegal total: X, counted as A
+          {"14/1350", 10, 10, 10, 30},         // a number too short for NCE: X, keeps band B's point
+          {"13/11000", 0, 0, 0, 101}});        // illegal total: X, point 0
     Grading_Error = false;
     const Recalc_Walk walk = Recalculate_Rows(dc.Recordset(), Course_Level);
     ASSERT_TRUE(walk.stored) << walk.error.toStdString();
@@ -59,12 +59,14 @@ TEST_F(RecalculationWalk, EveryRowIsCleanedGradedNumberedAndStored)
     EXPECT_EQ(column("total"), (QStringList{"73", "39", "60", "101"}));
     EXPECT_EQ(column("grade"), (QStringList{"A", "F", "X", "X"}));
     EXPECT_EQ(column("remarks"), (QStringList{"Pass", "Fail", "Pass", "Ilegal"}));
-    EXPECT_EQ(column("GP"), (QStringList{"5", "0", "4", "5"}));
+    EXPECT_EQ(column("GP"), (QStringList{"5", "0", "4", "0"}));
     EXPECT_TRUE(Grading_Error);
-    EXPECT_EQ(Grade_Count_A, 2);
-    EXPECT_EQ(Grade_Count_B, 1);
+    // A row graded "X" counts in no grade.
+    EXPECT_EQ(Grade_Count_A, 1);
+    EXPECT_EQ(Grade_Count_B, 0);
     EXPECT_EQ(Grade_Count_F, 1);
-    EXPECT_EQ(Grade_Count_Total(), 4);
+    EXPECT_EQ(Grade_Count_Total(), 2);
+    EXPECT_EQ(walk.uncounted, 2);
     EXPECT_TRUE(walk.First_Duplicate_No.isEmpty());
 }
 
@@ -126,7 +128,9 @@ TEST_F(RecalculationWalk, ThisRunsEndRowGoesWhereverItSorts)
     EXPECT_EQ(fixture::numbers(rs), (QStringList{"14/13500", "ZZZ", "ZZZZ/1"}));
     EXPECT_EQ(column("rid"), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(Grade_Count_F, 1);
-    EXPECT_EQ(Grade_Count_Total(), 3);
+    // ZZZZ/1 fails the number checks: graded "X", it counts in no grade.
+    EXPECT_EQ(Grade_Count_Total(), 2);
+    EXPECT_EQ(walk.uncounted, 1);
 }
 
 TEST_F(RecalculationWalk, WalkStopsAtTheFirstRowTheFileRefuses)
