@@ -2,6 +2,7 @@
 // times its first frame.
 
 #include "platform/core/folders.h"
+#include "support/result_fixture.h"
 #include "support/temp_home.h"
 
 #include <QFileInfo>
@@ -35,7 +36,8 @@ protected:
 TEST_F(StartupTest, TimedStartPrintsItsFirstFrameAndEndsAfterTheStartUpWork)
 {
     const QString loose = inZararo(QStringLiteral("EDU1112024-2025.Rst"));
-    writeFile(loose, "a result");
+    ASSERT_TRUE(writeResult(loose, {}, {QStringLiteral("NCE/2024/00001")}));
+    const QByteArray result = readFile(loose);
     writeFile(inZararo(QStringLiteral("old.tmp")));
 
     start(true);
@@ -58,7 +60,7 @@ TEST_F(StartupTest, TimedStartPrintsItsFirstFrameAndEndsAfterTheStartUpWork)
     EXPECT_TRUE(QFileInfo::exists(folders::settingsFile(QStringLiteral("Result_Load.Dll"))));
     EXPECT_FALSE(QFileInfo::exists(inZararo(QStringLiteral("old.tmp"))));
     EXPECT_FALSE(QFileInfo::exists(loose));
-    EXPECT_EQ(readFile(inZararo(QStringLiteral("2024_2025/EDU1112024-2025.Rst"))), "a result");
+    EXPECT_EQ(readFile(inZararo(QStringLiteral("2024_2025/EDU1112024-2025.Rst"))), result);
 }
 
 TEST_F(StartupTest, WithoutTheSwitchTheProgramKeepsRunningAndPrintsNothing)
