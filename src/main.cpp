@@ -1,4 +1,5 @@
 #include "filetools/uploader.h"
+#include "platform/ui/firstpaint.h"
 #include "platform/ui/qtmessagehost.h"
 #include "workspace/student.h"
 
@@ -12,7 +13,13 @@ int main(int argc, char** argv)
     QtMessageHost::install();
     Register_Upload_Window();
 
+    // The window's first frame comes before what it does not show and before its
+    // start-up work.
+    Student::firstFrameFirst();
     Student& main = Student::instance();
+    // ZARARO_FIRST_PAINT_EXIT=1: print the time of the first painted frame and end after
+    // the start-up work.
+    firstpaint::watchIfAsked(&main, "ZARARO_FIRST_PAINT_EXIT", [&main] { return main.startUpWorkDone(); });
     main.showMaximized();
     main.raise();
     main.activateWindow();

@@ -1,6 +1,7 @@
 #include "workspace/pictures.h"
 
 #include <QFont>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,6 +36,8 @@ QPainterPath shield(const QRectF& r)
     path.closeSubpath();
     return path;
 }
+
+void paintMainBackgroundOnce(QPainter& p, const QRect& area);
 
 }  // namespace
 
@@ -158,7 +161,25 @@ QPixmap updating(const QSize& size)
     return pm;
 }
 
+namespace {
+
+QPixmap drawToolIcon(int item);
+
+}  // namespace
+
 QIcon toolIcon(int item)
+{
+    // The menus and the tool bar show the same pictures; each is drawn once.
+    static QHash<int, QIcon> drawn;
+    auto found = drawn.constFind(item);
+    if (found == drawn.constEnd())
+        found = drawn.insert(item, QIcon(drawToolIcon(item)));
+    return *found;
+}
+
+namespace {
+
+QPixmap drawToolIcon(int item)
 {
     constexpr int S = 32;
     QPixmap pm = blank(QSize(S, S));
@@ -279,10 +300,28 @@ QIcon toolIcon(int item)
     default:
         break;
     }
-    return QIcon(pm);
+    return pm;
 }
 
+}  // namespace
+
 void paintMainBackground(QPainter& p, const QRect& area)
+{
+    // Painted in bands of a few dozen rows: a fill taller than that is shared out among
+    // helper threads, and starting them cost the first frame more than the fill itself.
+    // Each band is the same picture clipped, so the pixels are those of one fill.
+    constexpr int kBand = 48;
+    p.save();
+    for (int top = area.top(); top <= area.bottom(); top += kBand) {
+        p.setClipRect(QRect(area.left(), top, area.width(), qMin(kBand, area.bottom() - top + 1)));
+        paintMainBackgroundOnce(p, area);
+    }
+    p.restore();
+}
+
+namespace {
+
+void paintMainBackgroundOnce(QPainter& p, const QRect& area)
 {
     QLinearGradient g(area.topLeft(), area.bottomRight());
     g.setColorAt(0, QColor(214, 226, 240));
@@ -296,6 +335,8 @@ void paintMainBackground(QPainter& p, const QRect& area)
     p.setPen(QPen(QColor(200, 80, 80, 70), 1));
     p.drawLine(area.left() + 60, area.top(), area.left() + 60, area.bottom());
 }
+
+}  // namespace
 
 void paintAboutBackground(QPainter& p, const QRect& area)
 {

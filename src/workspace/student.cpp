@@ -46,15 +46,22 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         const qreal ratio = devicePixelRatioF();
+        QPainter p(this);
+        // Drawn whole, never only the part to repaint: a gradient drawn from the middle of
+        // a row comes out a shade different from the same row drawn from its start.
         if (m_picture.size() != size() * ratio) {
             m_picture = QPixmap(size() * ratio);
             m_picture.setDevicePixelRatio(ratio);
             QPainter painter(&m_picture);
             pictures::paintMainBackground(painter, rect());
         }
-        QPainter p(this);
+        // Copied in bands for the reason the picture is drawn in bands (pictures.cpp).
         const QRect area = event->rect();
-        p.drawPixmap(area, m_picture, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+        constexpr int kBand = 48;
+        for (int top = area.top(); top <= area.bottom(); top += kBand) {
+            const QRect band(area.left(), top, area.width(), qMin(kBand, area.bottom() - top + 1));
+            p.drawPixmap(band, m_picture, QRectF(QPointF(band.topLeft()) * ratio, QSizeF(band.size()) * ratio));
+        }
     }
 
 private:
@@ -126,6 +133,9 @@ void Student::buildMenus()
 {
     MenuBar = new QMenuBar(this);
     MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    // The look of colour scheme 2 from the start, before the menus are in it: set later,
+    // it would restyle every menu and item once more. The load sets it again as it stands.
+    MenuBar->setStyleSheet(QLatin1String(kMenuBarStyle));
     MenuBar->setNativeMenuBar(false);
 
     auto menu = [this](const QString& caption, const char* name) {
@@ -192,6 +202,7 @@ void Student::buildToolBar()
     using Kind = NumberedToolBar::Kind;
     ToolBar1 = new NumberedToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setStyleSheet(QLatin1String(kToolBarStyle));
     ToolBar1->setIconSize(QSize(32, 32));
     struct Button {
         int item;
@@ -231,44 +242,8 @@ void Student::buildCanvas()
     Canvas = new MainCanvas(this);
     Canvas->setObjectName(QStringLiteral("Canvas"));
 
-    auto frame = [this](const QString& caption, const char* name) {
-        auto* g = new QGroupBox(caption, Canvas);
-        g->setObjectName(QLatin1String(name));
-        g->hide();
-        return g;
-    };
     Adodc1 = new DataControl(this);
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    Framedistri = frame(QStringLiteral("NCE Distribution"), "Framedistri");
-    Fnd = frame(QStringLiteral("Quick Finder"), "Fnd");
-    DelRange = frame(QStringLiteral("Delete"), "DelRange");
-    buildDelRange();
-    Fselect_Score = frame(QString(), "Fselect_Score");
-    EnterScores = frame(QString(), "EnterScores");
-    FrameScore = frame(QString(), "FrameScore");
-    ClearCol = frame(QString(), "ClearCol");
-    // The grid and the contents of its side panel and of the Quick Finder.
-    buildView();
-    // The panels of score entry and of the whole-column edits.
-    buildScoreEntry();
-    buildBulkEditing();
-
-    // The caption is written in the notation where "&&" stands for one ampersand.
-    EX_EX = new QLabel(QStringLiteral(" EXTRACTING & CONVERTING TO EXCEL  . . ."), Canvas);
-    EX_EX->setObjectName(QStringLiteral("EX_EX"));
-    EX_EX->setTextFormat(Qt::PlainText);
-    EX_EX->setAlignment(Qt::AlignCenter);
-    EX_EX->setWordWrap(true);
-    EX_EX->setFont(controls::boldFont(18));
-    EX_EX->setStyleSheet(QStringLiteral("background: rgb(0,0,128); color: white; border: 1px solid black;"));
-    twips::setGeometry(EX_EX, 0, 0, 6135, 975);
-    EX_EX->hide();
-
-    Update = new QLabel(Canvas);
-    Update->setObjectName(QStringLiteral("Update"));
-    Update->setPixmap(pictures::updating(QSize(twips::toPxX(3600), twips::toPxY(900))));
-    Update->adjustSize();
-    Update->hide();
 
     logoTw = QRectF(0, 0, 1600, 2600);
     image1Tw = QRectF(0, 0, 6000, 900);
@@ -308,13 +283,73 @@ void Student::buildCanvas()
         Label1[i] = l;
     }
 
+    if (!s_firstFrameFirst)
+        buildHiddenParts();
+    else
+        makeHiddenPartsBeforeInput();
+}
+
+void Student::buildHiddenParts()
+{
+    if (Framedistri)
+        return;
+    const QObjectList before = Canvas->children();
+
+    auto frame = [this](const QString& caption, const char* name) {
+        auto* g = new QGroupBox(caption, Canvas);
+        g->setObjectName(QLatin1String(name));
+        g->hide();
+        return g;
+    };
+    Framedistri = frame(QStringLiteral("NCE Distribution"), "Framedistri");
+    Fnd = frame(QStringLiteral("Quick Finder"), "Fnd");
+    DelRange = frame(QStringLiteral("Delete"), "DelRange");
+    buildDelRange();
+    Fselect_Score = frame(QString(), "Fselect_Score");
+    EnterScores = frame(QString(), "EnterScores");
+    FrameScore = frame(QString(), "FrameScore");
+    ClearCol = frame(QString(), "ClearCol");
+    // The grid and the contents of its side panel and of the Quick Finder.
+    buildView();
+    // The panels of score entry and of the whole-column edits.
+    buildScoreEntry();
+    buildBulkEditing();
+
+    // The caption is written in the notation where "&&" stands for one ampersand.
+    EX_EX = new QLabel(QStringLiteral(" EXTRACTING & CONVERTING TO EXCEL  . . ."), Canvas);
+    EX_EX->setObjectName(QStringLiteral("EX_EX"));
+    EX_EX->setTextFormat(Qt::PlainText);
+    EX_EX->setAlignment(Qt::AlignCenter);
+    EX_EX->setWordWrap(true);
+    EX_EX->setFont(controls::boldFont(18));
+    EX_EX->setStyleSheet(QStringLiteral("background: rgb(0,0,128); color: white; border: 1px solid black;"));
+    twips::setGeometry(EX_EX, 0, 0, 6135, 975);
+    EX_EX->hide();
+
+    Update = new QLabel(Canvas);
+    Update->setObjectName(QStringLiteral("Update"));
+    Update->setPixmap(pictures::updating(QSize(twips::toPxX(3600), twips::toPxY(900))));
+    Update->adjustSize();
+    Update->hide();
+
     Arange_File = new QLabel(QStringLiteral("Rearanging Previous Zararo Data ..."), Canvas);
     Arange_File->setObjectName(QStringLiteral("Arange_File"));
     Arange_File->setAlignment(Qt::AlignCenter);
     Arange_File->setStyleSheet(QStringLiteral("background: rgb(0,0,128); color: white; font-weight: bold; border: none;"));
     twips::setGeometry(Arange_File, 0, 0, 6000, 500);
     Arange_File->hide();
+
+    // They lie under the logo, its banner and letters, and the banner of the tidying over
+    // everything, in the order they are made here.
+    const QObjectList made = Canvas->children();
+    for (QObject* o : made) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w != Arange_File && !before.contains(o))
+            w->stackUnder(logo);
+    }
 }
+
+void Student::firstFrameFirst(bool on) { s_firstFrameFirst = on; }
 
 void Student::placeLogo()
 {
@@ -337,7 +372,13 @@ void Student::Form_Load()
     Letter_Colours[2] = QColor(192, 0, 0);
     Letter_Colours[3] = QColor(128, 128, 128);
     placeLogo();
-    Wait_Ms(10);
+    // The load's pause only lets pending events run, and nothing of the window is on the
+    // screen yet: at the program's start it is owed to the first activation, which takes
+    // it after the window's first frame, before anything else it does.
+    if (s_firstFrameFirst)
+        m_loadPauseOwed = true;
+    else
+        Wait_Ms(10);
     setMenuEnabled(Processes, false);
     for (int i = 1; i <= 7; ++i)
         Letter_Angle[i] = 51 * i;
@@ -365,9 +406,16 @@ void Student::Form_Load()
 
 void Student::setColourScheme()
 {
-    auto applyScheme = [this] {
-        MenuBar->setStyleSheet(QLatin1String(kMenuBarStyle));
-        ToolBar1->setStyleSheet(QLatin1String(kToolBarStyle));
+    // Setting a style sheet restyles every control under it; setting the one already in
+    // place would only do that work again.
+    auto setSheet = [](QWidget* w, const char* sheet) {
+        const QString text = QLatin1String(sheet);
+        if (w->styleSheet() != text)
+            w->setStyleSheet(text);
+    };
+    auto applyScheme = [this, setSheet] {
+        setSheet(MenuBar, kMenuBarStyle);
+        setSheet(ToolBar1, kToolBarStyle);
         // A scheme read back as 3 has no letter colour of its own; the last one stands in.
         const QColor c = Letter_Colours[std::clamp(Colour_Scheme + 1, 1, 3)];
         for (int i = 1; i <= 7; ++i) {

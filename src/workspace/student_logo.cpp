@@ -22,8 +22,9 @@ void Student::Timerlogo_Timer()
 {
     // The tick only moves and recolours; it handles no other events, so nothing else runs
     // in the middle of it.
-    const double gridRight = twips::left(DataGrid1) + twips::width(DataGrid1) - 200;
-    const bool gridHidden = DataGrid1->isHidden();
+    // Until the result view is made (just after the window's first frame) there is no grid.
+    const bool gridHidden = !DataGrid1 || DataGrid1->isHidden();
+    const double gridRight = DataGrid1 ? twips::left(DataGrid1) + twips::width(DataGrid1) - 200 : 0;
     for (int i = 1; i <= 7; ++i) {
         const bool shown = letterTopTw[i] < image1Tw.top() && (gridHidden || letterLeftTw[i] > gridRight);
         Label1[i]->setVisible(shown);

@@ -12,16 +12,26 @@
 #include "workspace/rules/housekeeping.h"
 #include "workspace/rules/mainmodule.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
+#include <QWindow>
 #include <QLayout>
 
 void Student::Form_Activate()
 {
     if (First_Activation_Count != 0 || m_activating)
         return;
+    if (waitForFirstFrame())
+        return;
+    buildHiddenParts();
     // The pauses below let other activations through; the work runs once.
     m_activating = true;
 
+    if (m_loadPauseOwed) {
+        m_loadPauseOwed = false;
+        Wait_Ms(10);
+    }
     Wait_Ms(10);
     // The lock is taken before anything is deleted: a second start must leave the files
     // of the running instance alone, so it may only create folders before it gives up.
@@ -50,6 +60,77 @@ void Student::Form_Activate()
     DataGrid1->setFontSize(14);
     Do_Events();
     m_activating = false;
+}
+
+namespace {
+
+// Runs the first activation once the window has shown its first frame.
+class FirstFrameWait final : public QObject {
+public:
+    FirstFrameWait(Student* s, QWindow* w) : QObject(s), m_s(s) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            // The frame is painted while the exposure is handled; the work follows it.
+            QTimer::singleShot(0, m_s, [s = m_s, self = this] {
+                self->deleteLater();
+                s->Form_Activate();
+            });
+        }
+        return false;
+    }
+
+private:
+    Student* m_s;
+};
+
+// Makes the main window's hidden parts at the first input event of the user, should one
+// come before the first activation has made them: every handler may reach them.
+class HiddenPartsOnInput final : public QObject {
+public:
+    explicit HiddenPartsOnInput(Student* s) : QObject(s), m_s(s) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+            qApp->removeEventFilter(this);
+            m_s->buildHiddenParts();
+            deleteLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    Student* m_s;
+};
+
+}  // namespace
+
+void Student::makeHiddenPartsBeforeInput() { new HiddenPartsOnInput(this); }
+
+bool Student::waitForFirstFrame()
+{
+    if (!s_firstFrameFirst || m_firstFrameWaited)
+        return false;
+    QWindow* w = windowHandle();
+    if (!isVisible() || !w || w->isExposed())
+        return false;
+    m_firstFrameWaited = true;
+    new FirstFrameWait(this, w);
+    return true;
 }
 
 void Student::Arrange_Result_Folder()
