@@ -194,12 +194,7 @@ void Merge_Course::paintEvent(QPaintEvent*)
 
 void Merge_Course::Form_Load()
 {
-    QString start = folders::zararoRoot();
-    if (!vb::Trim(Last_Result_Folder).isEmpty() && fileops::dirExists(Last_Result_Folder))
-        start = Last_Result_Folder;
-    else
-        fileops::makeDir(start);
-    Chooser->start(start);
+    Chooser->start(Browse_Start_Folder(Last_Result_Folder));
 }
 
 void Merge_Course::Form_Activate()

@@ -171,12 +171,7 @@ void OpenFile::paintEvent(QPaintEvent*)
 
 void OpenFile::Form_Load()
 {
-    QString start = folders::zararoRoot();
-    if (!vb::Trim(Last_Result_Folder).isEmpty() && fileops::dirExists(Last_Result_Folder))
-        start = Last_Result_Folder;
-    else
-        fileops::makeDir(start);
-    Chooser->start(start);
+    Chooser->start(Browse_Start_Folder(Last_Result_Folder));
 }
 
 void OpenFile::Form_Activate()

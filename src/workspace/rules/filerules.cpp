@@ -353,3 +353,12 @@ Course_Edit_Result Apply_Course_Edit(const Course_Edit_Plan& plan, const Course_
     }
     return Course_Edit_Result::Done;
 }
+
+QString Browse_Start_Folder(const QString& lastFolder)
+{
+    if (!vb::Trim(lastFolder).isEmpty() && fileops::dirExists(lastFolder))
+        return lastFolder;
+    const QString root = folders::zararoRoot();
+    fileops::makeDir(root);
+    return root;
+}

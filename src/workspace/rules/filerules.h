@@ -55,6 +55,10 @@ QString Db_Size_Text(qint64 bytes);
 
 // --- Paths -----------------------------------------------------------------------------------
 
+// Where a result-file window starts browsing: the folder of the result opened or merged last
+// when it still exists, else the result root (made when missing).
+QString Browse_Start_Folder(const QString& lastFolder);
+
 // True when path is the folder of result files itself or lies under it (real paths
 // compared; the case of a name is never changed).
 bool Under_Result_Root(const QString& path);
