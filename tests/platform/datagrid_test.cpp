@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <cmath>
 #include <functional>
@@ -329,6 +330,40 @@ TEST_F(DataGridTest, AChangeTheFileRefusesIsReportedAndTheStoredValueShown)
     EXPECT_EQ(host.last().flags, vbCritical);
     EXPECT_EQ(shown(0, "exam"), "20");
     EXPECT_EQ(rs().AbsolutePosition(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The grid paints its vertical scroll bar in bands; each state of the bar must come out
+// as the style paints it whole.
+TEST_F(DataGridTest, TheScrollBarLooksAsTheStylePaintsIt)
+{
+    struct Case {
+        int height;
+        int value;
+        bool down;
+    };
+    const Case cases[] = {{40, 0, false}, {49, 50, false}, {600, 0, false}, {600, 37, false},
+                          {600, 100, false}, {733, 61, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " px, at " << c.value << (c.down ? ", held" : ""));
+        QImage pictures[2];
+        for (int banded = 0; banded < 2; ++banded) {
+            QScrollBar bar(Qt::Vertical);
+            if (banded)
+                bar.setStyle(grid.verticalScrollBar()->style());
+            bar.resize(16, c.height);
+            bar.setRange(0, 100);
+            bar.setPageStep(20);
+            bar.setValue(c.value);
+            bar.setSliderDown(c.down);
+            pictures[banded] = bar.grab().toImage();
+        }
+        EXPECT_FALSE(pictures[0].isNull());
+        EXPECT_TRUE(pictures[0] == pictures[1]);
+    }
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ protected:
                                            "c text collate rtrim)")))
             << db.lastError().toStdString();
     }
+    // The rows of t sorted here by several orders, against the order the file gives them.
+    void expectSameOrder();
     QString path;
     Database db;
 };
@@ -50,14 +52,43 @@ const QStringList& texts()
     return values;
 }
 
+// Texts that all begin alike and part on either side of the bytes kept beside each row
+// (the 8th and the 16th after the shared beginning), one a prefix of another there, with a
+// zero byte and a character of several bytes across the boundary.
+const QStringList& alikeTexts()
+{
+    static const QStringList values{
+        "NCE/2019/00001", "NCE/2019/00001 ", "NCE/2019/0000", "NCE/2019/00002", "NCE/2019/",
+        "NCE/2019/12345678", "NCE/2019/12345679", "NCE/2019/1234567", "NCE/2019/1234567\x01",
+        "NCE/2019/ABCDEFGHIJKLMNOP", "NCE/2019/ABCDEFGHIJKLMNOPQ", "NCE/2019/ABCDEFGHIJKLMNOq",
+        "NCE/2019/abcdefghijklmnoP", QString::fromUtf8("NCE/2019/1234567\xC3\xA4"),
+        QString::fromUtf8("NCE/2019/1234567\xC3\x84x"), QString("NCE/2019/1234567") + QChar(0) + "x",
+        QString("NCE/2019/1234567") + QChar(0)};
+    return values;
+}
+
 TEST_F(SqliteOrderTest, SortsAsTheDatabaseOrdersTheSameRows)
 {
+    struct Case {
+        const char* what;
+        const QStringList* texts;
+    };
+    const Case cases[] = {{"texts of every kind", &texts()}, {"texts that begin alike", &alikeTexts()}};
     std::mt19937 random(11);
-    for (int i = 0; i < 400; ++i)
-        ASSERT_TRUE(db.exec(QStringLiteral("insert into t (a, b) values (?, ?)"),
-                            {untypedValues().at(int(random() % untypedValues().size())),
-                             texts().at(int(random() % texts().size()))}))
-            << db.lastError().toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db.exec(QStringLiteral("delete from t")));
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(db.exec(QStringLiteral("insert into t (a, b) values (?, ?)"),
+                                {untypedValues().at(int(random() % untypedValues().size())),
+                                 c.texts->at(int(random() % c.texts->size()))}))
+                << db.lastError().toStdString();
+        expectSameOrder();
+    }
+}
+
+void SqliteOrderTest::expectSameOrder()
+{
     Database::Rows read;
     ASSERT_TRUE(db.query(QStringLiteral("select rid, a, b from t"), {}, &read));
     std::vector<qint64> rids;

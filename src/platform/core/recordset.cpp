@@ -3,9 +3,11 @@
 #include "platform/core/jetsql.h"
 #include "platform/core/vbtext.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QVarLengthArray>
 
+#include <memory>
 #include <utility>
 
 using tablecolumns::isNumberValue;
@@ -21,6 +23,25 @@ struct Criterion {
     bool isNumber = false;
     double number = 0;
 };
+
+// Giving back the memory of a large result takes milliseconds. What a recordset lets go of
+// is handed over whole and freed once control is back in the event loop (the pause before
+// the next reading, say), not on the spot; nothing else holds it meanwhile.
+template <class Held>
+void freeLater(Held& held)
+{
+    if (held.isEmpty())
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || held.size() < 1000) {
+        held.clear();
+        return;
+    }
+    auto gone = std::make_shared<Held>(std::move(held));
+    held = Held();
+    // Freed with the event, whether it is run or dropped when the application ends.
+    QMetaObject::invokeMethod(app, [gone] {}, Qt::QueuedConnection);
+}
 
 }  // namespace
 
@@ -660,6 +681,7 @@ void Recordset::load(Database* db, Loaded&& data, qint64 keepBookmark)
     m_fields = std::move(data.fields);
     m_keyField = data.keyField;
     m_updateTexts.clear();
+    freeLater(m_rows);
     m_rows = std::move(data.rows);
     m_keys.clear();
     m_keys.reserve(m_rows.size());
@@ -691,9 +713,9 @@ void Recordset::unload()
     m_fields.clear();
     m_keyField = -1;
     m_updateTexts.clear();
-    m_rows.clear();
+    freeLater(m_rows);
     m_keys.clear();
-    m_index.clear();
+    freeLater(m_index);
     m_indexDirty = true;
     m_ownChanges = 0;
     m_rowsAsFile = false;

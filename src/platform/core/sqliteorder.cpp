@@ -164,9 +164,10 @@ bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, co
             if (!makeSortKey(row.at(terms.at(t).field), terms.at(t).nocase, bytes, keys[size_t(r) * width + t]))
                 return false;
     }
-    // Eight bytes of the first term are kept beside each row, big-endian, so that most
-    // comparisons settle there without looking further: the eight after the bytes that all
-    // texts (or all byte values) of the term begin with, as student numbers of one course do.
+    // Sixteen bytes of the first term are kept beside each row, as two big-endian words, so
+    // that most comparisons settle there without looking further: the sixteen after the bytes
+    // that all texts (or all byte values) of the term begin with, as student numbers of one
+    // course do. Eight would leave whole sessions of a department tied ("NCE/2019").
     const char* const data = bytes.data();
     size_t common[2] = {0, 0};
     const Sort_Key* first[2] = {nullptr, nullptr};
@@ -188,19 +189,20 @@ bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, co
     }
     struct Entry {
         quint64 prefix;
+        quint64 prefix2;
         int kind;
         int row;
     };
     std::vector<Entry> entries(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
         const Sort_Key& k = keys[size_t(r) * width];
-        quint64 prefix = 0;
+        quint64 word[2] = {0, 0};
         if (k.kind >= 2) {
             const size_t from = common[k.kind - 2];
-            for (size_t i = from; i < from + 8; ++i)
-                prefix = (prefix << 8) | (i < k.length ? quint8(data[k.offset + i]) : 0u);
+            for (size_t i = from; i < from + 16; ++i)
+                word[(i - from) / 8] = (word[(i - from) / 8] << 8) | (i < k.length ? quint8(data[k.offset + i]) : 0u);
         }
-        entries[size_t(r)] = Entry{prefix, k.kind, r};
+        entries[size_t(r)] = Entry{word[0], word[1], k.kind, r};
     }
     const bool firstDescending = terms.first().descending;
     const auto before = [&](const Entry& x, const Entry& y) {
@@ -208,6 +210,8 @@ bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, co
             return firstDescending ? x.kind > y.kind : x.kind < y.kind;
         if (x.prefix != y.prefix)
             return firstDescending ? x.prefix > y.prefix : x.prefix < y.prefix;
+        if (x.prefix2 != y.prefix2)
+            return firstDescending ? x.prefix2 > y.prefix2 : x.prefix2 < y.prefix2;
         const int a = x.row, b = y.row;
         for (int t = 0; t < width; ++t) {
             const int c = compareKeys(keys[size_t(a) * width + t], keys[size_t(b) * width + t], data);

@@ -12,12 +12,53 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QStaticText>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 
 #include <cmath>
+
+namespace {
+
+// Paints the vertical scroll bar in bands of a few dozen rows. The style fills its groove
+// with a gradient, and a fill as tall as the grid is shared out among helper threads, whose
+// waking cost more than the fill. Each band is the whole bar painted onto a picture as tall
+// as the band and copied into place (the style sets clips of its own, so a clip alone does
+// not hold it to the band); the bar paints every pixel opaque, so the copy is the same
+// pixels as one fill.
+class BandedScrollBarStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        constexpr int kBand = 48;
+        const QRect area = option->rect;
+        if (control != CC_ScrollBar || area.height() <= kBand || !widget) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const qreal ratio = widget->devicePixelRatioF();
+        for (int top = area.top(); top <= area.bottom(); top += kBand) {
+            const QRect band(area.left(), top, area.width(), qMin(kBand, area.bottom() - top + 1));
+            QPixmap piece(band.size() * ratio);
+            piece.setDevicePixelRatio(ratio);
+            piece.fill(Qt::transparent);
+            QPainter p(&piece);
+            p.translate(-band.topLeft());
+            QProxyStyle::drawComplexControl(control, option, &p, widget);
+            p.end();
+            painter->drawPixmap(band.topLeft(), piece);
+        }
+    }
+};
+
+}  // namespace
 
 // The recordset seen as a table. It holds nothing of its own: every cell is read from the
 // recordset when the view paints it, so only the rows on screen cost anything.
@@ -345,6 +386,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_selected(this)
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     verticalHeader()->setFixedWidth(18);
     verticalHeader()->viewport()->installEventFilter(this);
+    auto* banded = new BandedScrollBarStyle(QStyleFactory::create(style()->name()));
+    banded->setParent(this);
+    verticalScrollBar()->setStyle(banded);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &DataGrid::rowSectionResized);
     m_rowHeight = twips::fromPxY(verticalHeader()->defaultSectionSize());
 }
