@@ -74,8 +74,12 @@ void Delete_Leftover_Files()
     deleteMatching(folders::settingsDir(), QStringLiteral("*.tmp"));
     // A copy of a result killed before it was renamed into place; the result it was made
     // from is whole where it was. Other .tmp files of the session folders are the user's.
-    for (const QString& dir : resultFolders())
+    // The hidden work files a new, duplicated or converted result is built in (".<name>.Rst...tmp")
+    // are the program's own too: none is in use before the start-up is done.
+    for (const QString& dir : resultFolders()) {
         deleteMatching(dir, resultfiles::stagingOf(QStringLiteral("*.Rst")));
+        deleteMatching(dir, QStringLiteral(".*.Rst.*tmp"));
+    }
     // The compacted copy of a result: the result itself is only ever replaced by a whole copy.
     const QString compacted = folders::settingsFile(Compaction_File_Name);
     fileops::deleteFile(compacted);

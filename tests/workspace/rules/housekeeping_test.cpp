@@ -178,8 +178,13 @@ TEST_F(ArrangeTest, LeftoversGoFromTheTopFoldersAndStagedCopiesFromEveryResultFo
     const QStringList gone = {"Zararo/a.tmp", "Zararo/B.TMP", "Zararo/c.Dll", "Zararo/d.ldb", ".Settings.Rst/e.tmp",
                               // copies killed before they were renamed into place, and a compaction's copy
                               "Zararo/2024_2025/EDU1112024-2025.Rst.tmp", "ResultBackUp/EDU111.Rst.tmp",
-                              ".Settings.Rst/TAVRELO.CMP"};
-    const QStringList kept = {"Zararo/2024_2025/f.tmp", "Zararo/EDU111.Rst", ".Settings.Rst/Repo_Tp.Dll",
+                              ".Settings.Rst/TAVRELO.CMP",
+                              // work files of a new, duplicated or converted result killed half made
+                              "Zararo/2024_2025/.EDU1112024-2025.Rst.0a1b2c3d.tmp",
+                              "Zararo/2024_2025/.EDU111.2024-2025.Rst.dup.tmp",
+                              "Zararo/2024_2025/.EDU111.2024-2025.Rst.dup.tmp.tmp",
+                              "Zararo/2024_2025/.EDU1112024-2025.Rst.convert.tmp"};
+    const QStringList kept = {"Zararo/2024_2025/f.tmp", "Zararo/2024_2025/.notes.tmp", "Zararo/EDU111.Rst", ".Settings.Rst/Repo_Tp.Dll",
                               ".Settings.Rst/Result_Load.Dll", "Zararo/2024_2025/EDU1112024-2025.Rst",
                               "ResultBackUp/EDU111.Rst"};
     for (const QString& f : gone + kept)
