@@ -11,7 +11,9 @@
 #include "workspace/student.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -115,6 +117,29 @@ void BM_ResultView(benchmark::State& state)
 BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultView)->Unit(benchmark::kMillisecond);
 
+// With ZARARO_SHOTS naming a folder, the main window showing the result is saved there: at
+// its first rows, scrolled half way and at its last rows.
+void saveShots()
+{
+    const QString dir = qEnvironmentVariable("ZARARO_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    Student& s = Student::instance();
+    s.Adodc1->Close();
+    s.Display();
+    QScrollBar* bar = s.DataGrid1->verticalScrollBar();
+    const struct {
+        const char* name;
+        int value;
+    } places[] = {{"top", bar->minimum()}, {"middle", (bar->minimum() + bar->maximum()) / 2}, {"end", bar->maximum()}};
+    for (const auto& place : places) {
+        bar->setValue(place.value);
+        QApplication::processEvents();
+        s.grab().save(QStringLiteral("%1/result_view_%2.png").arg(dir, QLatin1String(place.name)));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -140,5 +165,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     bench::printRatio(reporter, kStudents, "BM_ResultView", "result view", "BM_BareQuery", "bare query", 2.0);
+    saveShots();
     return 0;
 }
