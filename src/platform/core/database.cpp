@@ -336,10 +336,37 @@ void Database::finalizeStatements()
 
 bool Database::query(const QString& sql, const QVariantList& values, Rows* out)
 {
-    return run(sql, std::span<const QVariant>(values.constData(), size_t(values.size())), out);
+    const std::span<const QVariant> bound(values.constData(), size_t(values.size()));
+    if (!out)
+        return run(sql, bound, nullptr, nullptr);
+    Rows rows;
+    std::vector<Column_Texts> columnTexts;
+    const Row_Reader read = [&](sqlite3_stmt* st) {
+        const int n = int(rows.columns.size());
+        columnTexts.resize(size_t(n));
+        QVariantList row;
+        row.reserve(n);
+        for (int c = 0; c < n; ++c)
+            row.emplaceBack(columnTexts[size_t(c)].value(st, c));
+        rows.rows.emplaceBack(std::move(row));
+    };
+    if (!run(sql, bound, &rows.columns, &read))
+        return false;
+    *out = std::move(rows);
+    return true;
 }
 
-bool Database::run(const QString& sqlIn, std::span<const QVariant> values, Rows* out)
+bool Database::query(const QString& sql, const QVariantList& values, QStringList* columns, const Row_Reader& eachRow)
+{
+    QStringList names;
+    if (!run(sql, std::span<const QVariant>(values.constData(), size_t(values.size())), &names, &eachRow))
+        return false;
+    if (columns)
+        *columns = std::move(names);
+    return true;
+}
+
+bool Database::run(const QString& sqlIn, std::span<const QVariant> values, QStringList* columns, const Row_Reader* eachRow)
 {
     if (!m_db)
         return failText(QStringLiteral("No database is open [%1]").arg(sqlIn));
@@ -359,34 +386,26 @@ bool Database::run(const QString& sqlIn, std::span<const QVariant> values, Rows*
     } reset{st};
     if (!bindValues(st, values, &texts))
         return fail(sqlIn);
-    Rows rows;
     // The columns are read after the first step: a statement made before another connection
     // changed the table is made again by that step.
     int rc = sqlite3_step(st);
-    const int n = sqlite3_column_count(st);
-    if (out)
+    if (columns) {
+        const int n = sqlite3_column_count(st);
+        columns->clear();
         for (int c = 0; c < n; ++c)
-            rows.columns << QString::fromUtf8(sqlite3_column_name(st, c));
-    std::vector<Column_Texts> columnTexts(out ? size_t(n) : 0);
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-        if (!out)
-            continue;
-        QVariantList row;
-        row.reserve(n);
-        for (int c = 0; c < n; ++c)
-            row.emplaceBack(columnTexts[size_t(c)].value(st, c));
-        rows.rows.emplaceBack(std::move(row));
+            *columns << QString::fromUtf8(sqlite3_column_name(st, c));
     }
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st))
+        if (eachRow)
+            (*eachRow)(st);
     if (rc != SQLITE_DONE)
         return fail(sqlIn);
-    if (out)
-        *out = std::move(rows);
     return true;
 }
 
 bool Database::exec(const QString& sql, const QVariantList& values) { return query(sql, values, nullptr); }
 
-bool Database::exec(const QString& sql, std::span<const QVariant> values) { return run(sql, values, nullptr); }
+bool Database::exec(const QString& sql, std::span<const QVariant> values) { return run(sql, values, nullptr, nullptr); }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values)
 {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <span>
 
 struct sqlite3;
@@ -48,6 +49,10 @@ public:
     // The same for values held elsewhere than in a list (a row's values, gathered on the stack).
     bool exec(const QString& sql, std::span<const QVariant> values);
     bool query(const QString& sql, const QVariantList& values, Rows* out);
+    // Reading into a store of the caller's own, without a value object per cell: the column
+    // names, then each row handed over with the statement standing on it.
+    using Row_Reader = std::function<void(sqlite3_stmt*)>;
+    bool query(const QString& sql, const QVariantList& values, QStringList* columns, const Row_Reader& eachRow);
     // First column of the first row, or an invalid QVariant.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
@@ -68,7 +73,7 @@ public:
 private:
     bool fail(const QString& sql);
     bool failText(const QString& text);
-    bool run(const QString& sql, std::span<const QVariant> values, Rows* out);
+    bool run(const QString& sql, std::span<const QVariant> values, QStringList* columns, const Row_Reader* eachRow);
     sqlite3_stmt* prepared(const QString& sql);
     void finalizeStatements();
     // Room for every set of columns one walk over a result stores, a statement each.

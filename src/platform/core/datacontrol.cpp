@@ -99,8 +99,9 @@ bool DataControl::Refresh()
 bool DataControl::reload(bool keepPosition)
 {
     const qint64 keep = keepPosition ? m_rs.Bookmark() : 0;
-    Database::Rows rows;
-    if (!readInOrder(&rows)) {
+    QStringList columns;
+    Held_Rows rows;
+    if (!readInOrder(&columns, &rows)) {
         const QString why = m_db.lastError();
         m_rs.unload();
         if (!m_batch)
@@ -109,19 +110,28 @@ bool DataControl::reload(bool keepPosition)
     }
 
     tablecolumns::Description described =
-        tablecolumns::describe(m_db, m_source, rows.columns, rows.rows.isEmpty() ? QVariantList() : rows.rows.first());
+        tablecolumns::describe(m_db, m_source, columns, rows.isEmpty() ? QVariantList() : rows.row(0));
     ::Recordset::Loaded data;
     data.table = std::move(described.table);
     data.fields = std::move(described.fields);
     data.keyField = described.keyField;
     const bool exact = described.exact;
-    data.rows = std::move(rows.rows);
+    data.rows = std::move(rows);
     m_rs.load(&m_db, std::move(data), keep);
     m_loaded = exact ? fileState() : FileState();
     return true;
 }
 
-bool DataControl::readInOrder(Database::Rows* rows)
+bool DataControl::readAll(const QString& sql, QStringList* columns, Held_Rows* rows)
+{
+    Held_Rows read;
+    if (!m_db.query(sql, {}, columns, [&read](sqlite3_stmt* st) { read.appendRead(st); }))
+        return false;
+    *rows = std::move(read);
+    return true;
+}
+
+bool DataControl::readInOrder(QStringList* columns, Held_Rows* rows)
 {
     // The file reads a whole table faster than it sorts it: such a query is read as it lies
     // and sorted here, as the file would have sorted it (rows equal in every column keep the
@@ -129,29 +139,27 @@ bool DataControl::readInOrder(Database::Rows* rows)
     QString table;
     QList<Sort_Term> terms;
     if (!sqliteorder::tableOrder(m_db.isOpen() ? m_db.handle() : nullptr, m_source, &table, &terms))
-        return m_db.query(m_source, {}, rows);
-    Database::Rows read;
-    if (!m_db.query(QStringLiteral("SELECT * FROM %1").arg(jetsql::quoteName(table)), {}, &read))
-        return m_db.query(m_source, {}, rows);
+        return readAll(m_source, columns, rows);
+    QStringList names;
+    Held_Rows read;
+    if (!readAll(QStringLiteral("SELECT * FROM %1").arg(jetsql::quoteName(table)), &names, &read))
+        return readAll(m_source, columns, rows);
     bool known = true;
     for (Sort_Term& term : terms) {
         term.field = -1;
-        for (int c = 0; c < read.columns.size() && term.field < 0; ++c)
-            if (read.columns.at(c).compare(term.name, Qt::CaseInsensitive) == 0)
+        for (int c = 0; c < names.size() && term.field < 0; ++c)
+            if (names.at(c).compare(term.name, Qt::CaseInsensitive) == 0)
                 term.field = c;
         known = known && term.field >= 0;
     }
-    std::vector<qint64> position(static_cast<size_t>(read.rows.size()));
+    std::vector<qint64> position(static_cast<size_t>(read.size()));
     for (size_t i = 0; i < position.size(); ++i)
         position[i] = qint64(i);
     std::vector<int> order;
-    if (!known || !sqliteorder::sortRows(read.rows, terms, position, &order))
-        return m_db.query(m_source, {}, rows);
-    rows->columns = std::move(read.columns);
-    rows->rows.clear();
-    rows->rows.reserve(read.rows.size());
-    for (const int r : order)
-        rows->rows << std::move(read.rows[r]);
+    if (!known || !sqliteorder::sortRows(read, terms, position, &order))
+        return readAll(m_source, columns, rows);
+    *columns = std::move(names);
+    *rows = read.reordered(order);
     return true;
 }
 

@@ -84,7 +84,8 @@ private:
     // record source is not one.
     bool sortHeldRows();
     // Runs the record source into rows.
-    bool readInOrder(Database::Rows* rows);
+    bool readInOrder(QStringList* columns, Held_Rows* rows);
+    bool readAll(const QString& sql, QStringList* columns, Held_Rows* rows);
     // The record source selecting only the rows' rid, in the same order; "" when there is none.
     QString keyQuery(const QString& source) const;
 

@@ -127,7 +127,7 @@ QVariant Recordset::value(int field) const
         return QVariant();
     if (m_editMode != adEditNone)
         return m_edit.at(field);
-    return m_rows.at(m_pos).at(field);
+    return m_rows.value(m_pos, field);
 }
 
 QVariant Recordset::valueAt(int row, int field) const
@@ -136,7 +136,7 @@ QVariant Recordset::valueAt(int row, int field) const
         return QVariant();
     if (m_editMode != adEditNone && row == m_pos && !m_onGap)
         return m_edit.at(field);
-    return m_rows.at(row).at(field);
+    return m_rows.value(row, field);
 }
 
 qint64 Recordset::bookmarkAt(int row) const
@@ -217,7 +217,7 @@ bool Recordset::putValue(int field, const QVariant& in)
     if (!checkValue(field, in, v))
         return false;
     if (m_editMode == adEditNone) {
-        m_edit = m_rows.at(m_pos);
+        m_edit = m_rows.row(m_pos);
         m_changed = QList<bool>(m_fields.size(), false);
         m_editMode = adEditInProgress;
     }
@@ -319,7 +319,7 @@ bool Recordset::writeEdit()
 
 bool Recordset::storeRow(int row, const RowColumns& columns, RowValues& values)
 {
-    const QVariant& key = m_rows.at(row).at(m_keyField);
+    const QVariant key = m_rows.value(row, m_keyField);
     if (key.isNull()) {
         emit rowChanged(row);
         return fail(QStringLiteral("The row has no %1 to find it by in the file").arg(keyName()));
@@ -338,10 +338,8 @@ bool Recordset::storeRow(int row, const RowColumns& columns, RowValues& values)
         return fail(QStringLiteral("The row is no longer in the file"));
     }
     m_ownChanges += m_db->changes();
-    // The values stored change places with those they replace, which leave with values.
-    QVariantList& stored = m_rows[row];
     for (qsizetype i = 0; i < columns.size(); ++i)
-        stored[columns.at(i)].swap(values[i]);
+        m_rows.setValue(row, columns.at(i), values.at(i));
     emit rowChanged(row);
     return true;
 }
@@ -351,7 +349,7 @@ void Recordset::dropNewRow()
     const int row = m_rows.size() - 1;
     clearEdit();
     emit rowAboutToBeRemoved(row);
-    m_rows.removeLast();
+    m_rows.removeRow(row);
     m_keys.removeLast();
     m_indexDirty = true;
     emit rowRemoved(row);
@@ -409,10 +407,10 @@ bool Recordset::writeNew()
         stored[m_keyField] = rowid;
         m_rowsAsFile = false;  // the defaults the file filled in are not known here
     }
-    m_rows[row] = stored;
+    m_rows.setRow(row, stored);
     // From here the row is known by its rid, as it will be after the next Refresh, so a
     // bookmark taken now still finds it then.
-    const QVariant& key = m_rows.at(row).at(m_keyField);
+    const QVariant key = m_rows.value(row, m_keyField);
     if (!key.isNull()) {
         m_keys[row] = keyOf(key);
         m_indexDirty = true;
@@ -468,7 +466,7 @@ bool Recordset::AddNew()
         row << f.defaultValue;
     const int at = m_rows.size();
     emit rowAboutToBeInserted(at);
-    m_rows.append(row);
+    m_rows.appendRow(row);
     m_keys.append(m_nextNewKey--);
     if (!m_indexDirty)
         m_index.insert(m_keys.last(), at);
@@ -496,7 +494,7 @@ bool Recordset::Delete()
         clearEdit();
     }
     const int row = m_pos;
-    const QVariant key = m_rows.at(row).at(m_keyField);
+    const QVariant key = m_rows.value(row, m_keyField);
     if (key.isNull())
         return fail(QStringLiteral("The row has no %1 to find it by in the file").arg(keyName()));
     if (!m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
@@ -508,7 +506,7 @@ bool Recordset::Delete()
     }
     m_ownChanges += m_db->changes();
     emit rowAboutToBeRemoved(row);
-    m_rows.removeAt(row);
+    m_rows.removeRow(row);
     m_keys.removeAt(row);
     m_indexDirty = true;
     emit rowRemoved(row);
@@ -654,7 +652,17 @@ bool Recordset::Find(const QString& criteria, int skipRecords, int searchDirecti
 
     const FieldInfo& f = m_fields.at(c.field);
     for (int i = start + skipRecords * dir; i >= 0 && i < n; i += dir) {
-        const QVariant& v = m_rows.at(i).at(c.field);
+        // A text is compared where it is held, without a copy of its own.
+        const Held_Rows::Cell& cell = m_rows.cell(i, c.field);
+        if (cell.kind == Held_Rows::Cell::Text && !f.numeric) {
+            if (m_rows.text(cell).compare(c.text, Qt::CaseInsensitive) == 0) {
+                setPosition(i);
+                m_error = storeError;
+                return true;
+            }
+            continue;
+        }
+        const QVariant v = m_rows.value(i, c.field);
         if (v.isNull())
             continue;
         bool match;
@@ -683,10 +691,16 @@ void Recordset::load(Database* db, Loaded&& data, qint64 keepBookmark)
     m_updateTexts.clear();
     freeLater(m_rows);
     m_rows = std::move(data.rows);
+    if (m_rows.isEmpty() && m_rows.width() != m_fields.size())
+        m_rows = Held_Rows(int(m_fields.size()));
     m_keys.clear();
     m_keys.reserve(m_rows.size());
-    for (const QVariantList& r : std::as_const(m_rows)) {
-        const QVariant k = m_keyField >= 0 ? r.at(m_keyField) : QVariant();
+    for (int r = 0; r < m_rows.size(); ++r) {
+        if (m_keyField >= 0 && m_rows.cell(r, m_keyField).kind == Held_Rows::Cell::Integer) {
+            m_keys << m_rows.cell(r, m_keyField).integer;
+            continue;
+        }
+        const QVariant k = m_keyField >= 0 ? m_rows.value(r, m_keyField) : QVariant();
         m_keys << (k.isNull() ? m_nextNewKey-- : keyOf(k));
     }
     m_indexDirty = true;

@@ -13,10 +13,11 @@
 // that fails on the way to a move is also announced through storeFailed(), for whatever
 // shows the rows. A write that fails leaves the row in memory as the file holds it.
 //
-// The rows are plain values (no object per row), so a whole result loads at about the cost
-// of reading it.
+// The rows are plain values held cell by cell in one block (recordset_rows.h), so a whole
+// result loads at about the cost of reading it.
 
 #include "platform/core/database.h"
+#include "platform/core/recordset_rows.h"
 #include "platform/core/tablecolumns.h"
 
 #include <QHash>
@@ -195,7 +196,7 @@ private:
         QString table;
         QList<FieldInfo> fields;
         int keyField = -1;
-        QList<QVariantList> rows;
+        Held_Rows rows;
     };
     void load(Database* db, Loaded&& data, qint64 keepBookmark);
     // Forgets the pending change (its values and its mode) without storing it; the rows
@@ -238,7 +239,7 @@ private:
     QString m_table;
     QList<FieldInfo> m_fields;
     int m_keyField = -1;
-    QList<QVariantList> m_rows;
+    Held_Rows m_rows;
     QHash<quint64, QString> m_updateTexts;  // by the set of columns changed
     QList<qint64> m_keys;
     mutable QHash<qint64, int> m_index;

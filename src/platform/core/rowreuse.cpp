@@ -49,7 +49,7 @@ bool Recordset::reloadInOrder(const QList<qint64>& keys)
     QHash<qint64, int> rowOfKey;
     rowOfKey.reserve(m_rows.size());
     for (int i = 0; i < m_rows.size(); ++i) {
-        const QVariant& key = m_rows.at(i).at(m_keyField);
+        const QVariant key = m_rows.value(i, m_keyField);
         if (key.isNull() || rowOfKey.contains(keyOf(key)))
             return false;
         rowOfKey.insert(keyOf(key), i);
@@ -69,15 +69,11 @@ bool Recordset::reloadInOrder(const QList<qint64>& keys)
 
 void Recordset::reloadRows(const std::vector<int>& order)
 {
-    QList<QVariantList> rows;
-    rows.reserve(qsizetype(order.size()));
-    for (const int r : order)
-        rows << m_rows.at(r);
     Loaded data;
     data.table = m_table;
     data.fields = m_fields;
     data.keyField = m_keyField;
-    data.rows = std::move(rows);
+    data.rows = m_rows.reordered(order);
     load(m_db, std::move(data), 0);
 }
 
@@ -145,7 +141,7 @@ bool DataControl::sortHeldRows()
     // Rows equal in every column come in the order the file keeps them, by rid.
     std::vector<qint64> rids(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
-        rids[size_t(r)] = keyOf(rs.m_rows.at(r).at(rs.m_keyField));
+        rids[size_t(r)] = rs.m_rows.key(r, rs.m_keyField);
     std::vector<int> order;
     if (!sqliteorder::sortRows(rs.m_rows, terms, rids, &order))
         return false;

@@ -148,22 +148,23 @@ bool tableOrder(sqlite3* db, const QString& source, QString* table, QList<Sort_T
     return true;
 }
 
-bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, const std::vector<qint64>& ties,
-              std::vector<int>* order)
+namespace {
+
+// The order of n rows whose keys makeKey(row, term, bytes, key) gives.
+template <class MakeKey>
+bool sortKeyed(int n, const QList<Sort_Term>& terms, const std::vector<qint64>& ties, std::vector<int>* order,
+               MakeKey makeKey)
 {
-    const int n = int(rows.size());
     const int width = int(terms.size());
     if (width == 0)
         return false;
     std::vector<Sort_Key> keys(size_t(n) * size_t(width));
     std::string bytes;
     bytes.reserve(size_t(n) * size_t(width) * 12);
-    for (int r = 0; r < n; ++r) {
-        const QVariantList& row = rows.at(r);
+    for (int r = 0; r < n; ++r)
         for (int t = 0; t < width; ++t)
-            if (!makeSortKey(row.at(terms.at(t).field), terms.at(t).nocase, bytes, keys[size_t(r) * width + t]))
+            if (!makeKey(r, terms.at(t), bytes, keys[size_t(r) * width + t]))
                 return false;
-    }
     // Sixteen bytes of the first term are kept beside each row, as two big-endian words, so
     // that most comparisons settle there without looking further: the sixteen after the bytes
     // that all texts (or all byte values) of the term begin with, as student numbers of one
@@ -227,6 +228,49 @@ bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, co
     for (int r = 0; r < n; ++r)
         (*order)[size_t(r)] = entries[size_t(r)].row;
     return true;
+}
+
+}  // namespace
+
+bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, const std::vector<qint64>& ties,
+              std::vector<int>* order)
+{
+    return sortKeyed(int(rows.size()), terms, ties, order,
+                     [&](int r, const Sort_Term& term, std::string& bytes, Sort_Key& key) {
+                         return makeSortKey(rows.at(r).at(term.field), term.nocase, bytes, key);
+                     });
+}
+
+bool sortRows(const Held_Rows& rows, const QList<Sort_Term>& terms, const std::vector<qint64>& ties,
+              std::vector<int>* order)
+{
+    // Numbers and texts are read where they are held; anything else as the value it is.
+    return sortKeyed(rows.size(), terms, ties, order,
+                     [&](int r, const Sort_Term& term, std::string& bytes, Sort_Key& key) {
+                         const Held_Rows::Cell& c = rows.cell(r, term.field);
+                         key = Sort_Key();
+                         switch (c.kind) {
+                         case Held_Rows::Cell::Null:
+                             return true;
+                         case Held_Rows::Cell::Integer:
+                             key.kind = 1;
+                             key.number = static_cast<long double>(c.integer);
+                             return true;
+                         case Held_Rows::Cell::Real:
+                             key.kind = 1;
+                             key.number = static_cast<long double>(c.real);
+                             return true;
+                         case Held_Rows::Cell::Text:
+                             key.kind = 2;
+                             key.offset = bytes.size();
+                             appendUtf8(bytes, rows.text(c), term.nocase);
+                             key.length = bytes.size() - key.offset;
+                             return true;
+                         case Held_Rows::Cell::Other:
+                             break;
+                         }
+                         return makeSortKey(rows.value(r, term.field), term.nocase, bytes, key);
+                     });
 }
 
 

@@ -3,6 +3,8 @@
 // that a whole table can be read as it lies and sorted here, and rows already held can be
 // put in a new order without reading them again.
 
+#include "platform/core/recordset_rows.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -30,6 +32,8 @@ bool tableOrder(sqlite3* db, const QString& source, QString* table, QList<Sort_T
 // every term in the order of their ties. False when a value is of a kind the rows are never
 // read as, or there are no terms.
 bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, const std::vector<qint64>& ties,
+              std::vector<int>* order);
+bool sortRows(const Held_Rows& rows, const QList<Sort_Term>& terms, const std::vector<qint64>& ties,
               std::vector<int>* order);
 
 }  // namespace sqliteorder
