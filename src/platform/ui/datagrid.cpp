@@ -58,6 +58,25 @@ public:
     }
 };
 
+// The record selectors down the left of the rows. The grid fixes their width, so the size
+// the header would ask for is never used; working it out measures the captions of two
+// hundred rows, and the view asks again whenever the rows are read afresh.
+class RowSelectorHeader final : public QHeaderView {
+public:
+    explicit RowSelectorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        // As the view's own row header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override
+    {
+        if (minimumWidth() == maximumWidth())
+            return QSize(minimumWidth(), length());
+        return QHeaderView::sizeHint();
+    }
+};
+
 }  // namespace
 
 // The recordset seen as a table. It holds nothing of its own: every cell is read from the
@@ -375,6 +394,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_selected(this)
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed);
     setWordWrap(false);
+    setVerticalHeader(new RowSelectorHeader(this));
     // The captions keep their own size when the cells' font size changes.
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
         QFont f = header->font();
