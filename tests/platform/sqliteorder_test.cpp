@@ -94,6 +94,10 @@ void SqliteOrderTest::expectSameOrder()
     std::vector<qint64> rids;
     for (const QVariantList& r : std::as_const(read.rows))
         rids.push_back(r.at(0).toLongLong());
+    // The same rows as a recordset holds them, cell by cell.
+    Held_Rows held;
+    ASSERT_TRUE(db.query(QStringLiteral("select rid, a, b from t"), {}, nullptr,
+                         [&held](sqlite3_stmt* st) { held.appendRead(st); }));
 
     for (const char* by : {"a", "a desc", "b, a desc", "b desc, a", "a, b"}) {
         SCOPED_TRACE(by);
@@ -109,6 +113,9 @@ void SqliteOrderTest::expectSameOrder()
         QList<qint64> sorted;
         for (const int r : order)
             sorted << rids.at(size_t(r));
+        std::vector<int> heldOrder;
+        ASSERT_TRUE(sqliteorder::sortRows(held, terms, rids, &heldOrder));
+        EXPECT_EQ(heldOrder, order);
 
         Database::Rows expected;
         ASSERT_TRUE(db.query(QStringLiteral("select rid from t order by %1, rid").arg(by), {}, &expected));

@@ -33,7 +33,21 @@ struct Sort_Key {
 
 void appendUtf8(std::string& out, QStringView text, bool nocase)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    // Plain ASCII, as nearly every stored text is, is written a character a byte in one go.
+    const size_t from = out.size();
+    out.resize(from + size_t(text.size()));
+    char* ascii = out.data() + from;
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        char16_t c = text.at(i).unicode();
+        if (c >= 0x80)
+            break;
+        if (nocase && c >= u'A' && c <= u'Z')
+            c += u'a' - u'A';
+        ascii[i] = char(c);
+    }
+    out.resize(from + size_t(i));
+    for (; i < text.size(); ++i) {
         char32_t c = text.at(i).unicode();
         if (c < 0x80) {
             if (nocase && c >= U'A' && c <= U'Z')
@@ -194,6 +208,9 @@ bool sortKeyed(int n, const QList<Sort_Term>& terms, const std::vector<qint64>& 
         int kind;
         int row;
     };
+    // A first term sorted downwards keeps its kind and bytes turned over, so that the words
+    // compare upwards either way.
+    const bool firstDescending = terms.first().descending;
     std::vector<Entry> entries(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
         const Sort_Key& k = keys[size_t(r) * width];
@@ -203,16 +220,18 @@ bool sortKeyed(int n, const QList<Sort_Term>& terms, const std::vector<qint64>& 
             for (size_t i = from; i < from + 16; ++i)
                 word[(i - from) / 8] = (word[(i - from) / 8] << 8) | (i < k.length ? quint8(data[k.offset + i]) : 0u);
         }
-        entries[size_t(r)] = Entry{word[0], word[1], k.kind, r};
+        if (firstDescending)
+            entries[size_t(r)] = Entry{~word[0], ~word[1], -k.kind, r};
+        else
+            entries[size_t(r)] = Entry{word[0], word[1], k.kind, r};
     }
-    const bool firstDescending = terms.first().descending;
     const auto before = [&](const Entry& x, const Entry& y) {
         if (x.kind != y.kind)
-            return firstDescending ? x.kind > y.kind : x.kind < y.kind;
+            return x.kind < y.kind;
         if (x.prefix != y.prefix)
-            return firstDescending ? x.prefix > y.prefix : x.prefix < y.prefix;
+            return x.prefix < y.prefix;
         if (x.prefix2 != y.prefix2)
-            return firstDescending ? x.prefix2 > y.prefix2 : x.prefix2 < y.prefix2;
+            return x.prefix2 < y.prefix2;
         const int a = x.row, b = y.row;
         for (int t = 0; t < width; ++t) {
             const int c = compareKeys(keys[size_t(a) * width + t], keys[size_t(b) * width + t], data);
