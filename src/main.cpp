@@ -1,4 +1,4 @@
-#include "filetools/uploader.h"
+#include "filetools/uploadloader.h"
 #include "platform/ui/firstpaint.h"
 #include "platform/ui/qtmessagehost.h"
 #include "workspace/student.h"
@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zararo"));
     QtMessageHost::install();
-    Register_Upload_Window();
+    Register_Upload_Module();
 
     // The window's first frame comes before what it does not show and before its
     // start-up work.

@@ -571,5 +571,8 @@ void Uploader::endWait(bool ok, bool report)
 
 void Register_Upload_Window()
 {
-    Set_Upload_Window_Opener([] { Uploader::Show(); });
+    Set_Upload_Window_Opener([] {
+        Uploader::Show();
+        return true;
+    });
 }

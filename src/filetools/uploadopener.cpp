@@ -1,14 +1,14 @@
 #include "filetools/uploadopener.h"
 
 namespace {
-std::function<void()>& opener()
+std::function<bool()>& opener()
 {
-    static std::function<void()> open;
+    static std::function<bool()> open;
     return open;
 }
 }  // namespace
 
-void Set_Upload_Window_Opener(std::function<void()> open) { opener() = std::move(open); }
+void Set_Upload_Window_Opener(std::function<bool()> open) { opener() = std::move(open); }
 
 bool Upload_Window_Available() { return bool(opener()); }
 
@@ -16,6 +16,5 @@ bool Open_Upload_Window()
 {
     if (!opener())
         return false;
-    opener()();
-    return true;
+    return opener()();
 }

@@ -24,6 +24,15 @@ QPixmap blank(const QSize& size)
     return pm;
 }
 
+// The same, as an image, which unlike a pixmap may be drawn on outside the main thread: the
+// format a transparent pixmap takes.
+QImage blankImage(const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 QPainterPath shield(const QRectF& r)
 {
     QPainterPath path;
@@ -41,9 +50,11 @@ void paintMainBackgroundOnce(QPainter& p, const QRect& area);
 
 }  // namespace
 
-QPixmap logo(const QSize& size)
+QPixmap logo(const QSize& size) { return QPixmap::fromImage(logoImage(size)); }
+
+QImage logoImage(const QSize& size)
 {
-    QPixmap pm = blank(size);
+    QImage pm = blankImage(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF outer = QRectF(pm.rect()).adjusted(3, 3, -3, -3);
@@ -91,9 +102,11 @@ QPixmap logo(const QSize& size)
     return pm;
 }
 
-QPixmap banner(const QSize& size)
+QPixmap banner(const QSize& size) { return QPixmap::fromImage(bannerImage(size)); }
+
+QImage bannerImage(const QSize& size)
 {
-    QPixmap pm = blank(size);
+    QImage pm = blankImage(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(pm.rect()).adjusted(1, 1, -1, -1);
@@ -119,9 +132,12 @@ QPixmap banner(const QSize& size)
     return pm;
 }
 
-QPixmap versionStrip(const QSize& size)
+QPixmap versionStrip(const QSize& size) { return QPixmap::fromImage(versionStripImage(size)); }
+
+QImage versionStripImage(const QSize& size)
 {
-    QPixmap pm(size);
+    // The format an opaque pixmap takes.
+    QImage pm(size, QImage::Format_RGB32);
     pm.fill(Qt::white);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -132,6 +148,19 @@ QPixmap versionStrip(const QSize& size)
     p.setPen(QColor(192, 0, 0));
     p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("Result Version 2023"));
     return pm;
+}
+
+Main_Pictures_Drawing::Main_Pictures_Drawing(const QSize& logo, const QSize& banner, const QSize& strip)
+    // Each on a thread of its own: they load fonts of their own.
+    : m_logo(std::async(std::launch::async, [logo] { return logoImage(logo); })),
+      m_banner(std::async(std::launch::async, [banner] { return bannerImage(banner); })),
+      m_versionStrip(std::async(std::launch::async, [strip] { return versionStripImage(strip); }))
+{
+}
+
+Main_Pictures Main_Pictures_Drawing::get()
+{
+    return Main_Pictures{m_logo.get(), m_banner.get(), m_versionStrip.get()};
 }
 
 QPixmap updating(const QSize& size)

@@ -4,7 +4,10 @@
 // bar's icons and the windows' backgrounds.
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
+
+#include <future>
 
 class QPainter;
 class QRect;
@@ -14,6 +17,26 @@ namespace pictures {
 QPixmap logo(const QSize& size);
 QPixmap banner(const QSize& size);
 QPixmap versionStrip(const QSize& size);
+// The same pictures as images, which may be drawn outside the main thread.
+QImage logoImage(const QSize& size);
+QImage bannerImage(const QSize& size);
+QImage versionStripImage(const QSize& size);
+
+// The pictures the main window shows from its first frame: drawn on a helper thread while
+// the window is built.
+struct Main_Pictures {
+    QImage logo, banner, versionStrip;
+};
+class Main_Pictures_Drawing {
+public:
+    // Starts drawing them at these sizes.
+    Main_Pictures_Drawing(const QSize& logo, const QSize& banner, const QSize& strip);
+    // Waits until they are drawn; once only.
+    Main_Pictures get();
+
+private:
+    std::future<QImage> m_logo, m_banner, m_versionStrip;
+};
 QPixmap updating(const QSize& size);
 
 // The icon of a command, by the number of its tool bar item (1, 3, 5 ... 17).

@@ -94,6 +94,13 @@ Student::Student() : Form<Student>(Qt::Window | Qt::FramelessWindowHint)
     setWindowTitle(QStringLiteral("R E S U L T    V E R S I O N    2 0 23"));
     setMainForm(this);
 
+    // The pictures of the canvas are drawn on a helper thread while the rest is built.
+    logoTw = QRectF(0, 0, 1600, 2600);
+    image1Tw = QRectF(0, 0, 6000, 900);
+    tavreloTw = QRectF(0, 0, 2400, 330);
+    const auto pixels = [](const QRectF& tw) { return QSize(twips::toPxX(tw.width()), twips::toPxY(tw.height())); };
+    pictures::Main_Pictures_Drawing drawing(pixels(logoTw), pixels(image1Tw), pixels(tavreloTw));
+
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -123,6 +130,11 @@ Student::Student() : Form<Student>(Qt::Window | Qt::FramelessWindowHint)
     Timerlogo = new QTimer(this);
     Timerlogo->setInterval(34);
     connect(Timerlogo, &QTimer::timeout, this, &Student::Timerlogo_Timer);
+
+    const pictures::Main_Pictures drawn = drawing.get();
+    logo->setPixmap(QPixmap::fromImage(drawn.logo));
+    Image1->setPixmap(QPixmap::fromImage(drawn.banner));
+    Image2->setPixmap(QPixmap::fromImage(drawn.versionStrip));
 
     if (QScreen* s = QGuiApplication::primaryScreen())
         setGeometry(s->geometry());
@@ -245,16 +257,11 @@ void Student::buildCanvas()
     Adodc1 = new DataControl(this);
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
 
-    logoTw = QRectF(0, 0, 1600, 2600);
-    image1Tw = QRectF(0, 0, 6000, 900);
-    tavreloTw = QRectF(0, 0, 2400, 330);
-
+    // Their pictures are set once drawn, at the end of the window's construction.
     logo = new QLabel(Canvas);
     logo->setObjectName(QStringLiteral("logo"));
-    logo->setPixmap(pictures::logo(QSize(twips::toPxX(logoTw.width()), twips::toPxY(logoTw.height()))));
     Image1 = new QLabel(Canvas);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(pictures::banner(QSize(twips::toPxX(image1Tw.width()), twips::toPxY(image1Tw.height()))));
     TAVRELO = new QFrame(Canvas);
     TAVRELO->setObjectName(QStringLiteral("TAVRELO"));
     TAVRELO->setFrameShape(QFrame::NoFrame);
@@ -266,7 +273,6 @@ void Student::buildCanvas()
     }
     Image2 = new QLabel(TAVRELO);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(pictures::versionStrip(QSize(twips::toPxX(tavreloTw.width()), twips::toPxY(tavreloTw.height()))));
     Image2->move(0, 0);
 
     const QString letters = QStringLiteral("TAVRELO");

@@ -51,5 +51,6 @@ void Student::upld_Click()
     if (!Upload_Window_Available())
         return;
     setEnabled(false);
-    Open_Upload_Window();
+    if (!Open_Upload_Window())
+        setEnabled(true);
 }

@@ -22,6 +22,7 @@ protected:
         Set_Upload_Window_Opener([this] {
             ++windowsOpened;
             mainEnabledAtOpen = s().isEnabled();
+            return true;
         });
     }
     void TearDown() override

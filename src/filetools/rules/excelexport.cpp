@@ -2,10 +2,9 @@
 
 #include "filetools/rules/workbookfile.h"
 #include "platform/core/folders.h"
+#include "platform/core/latexlsxwriter.h"
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
-
-#include <xlsxwriter.h>
 
 QString Excel_Export_Name(const QString& courseCode, const QString& session)
 {
@@ -47,7 +46,7 @@ bool check(lxw_error e, QString* why)
 {
     if (e == LXW_NO_ERROR)
         return true;
-    *why = QString::fromUtf8(lxw_strerror(e));
+    *why = QString::fromUtf8(latexlsxwriter::lxw_strerror(e));
     return false;
 }
 
@@ -59,12 +58,12 @@ bool Write_Export_Book(const QString& path, const Export_Course& course, const Q
     return Save_Workbook(
         path,
         [&](lxw_workbook* book, lxw_worksheet* sheet, QString* why) {
-            lxw_format* big = workbook_add_format(book);
-            format_set_font_size(big, 16);
-            lxw_format* bigBold = workbook_add_format(book);
-            format_set_font_size(bigBold, 16);
-            format_set_bold(bigBold);
-            lxw_format* plain = workbook_add_format(book);
+            lxw_format* big = latexlsxwriter::workbook_add_format(book);
+            latexlsxwriter::format_set_font_size(big, 16);
+            lxw_format* bigBold = latexlsxwriter::workbook_add_format(book);
+            latexlsxwriter::format_set_font_size(bigBold, 16);
+            latexlsxwriter::format_set_bold(bigBold);
+            lxw_format* plain = latexlsxwriter::workbook_add_format(book);
 
             const QString lines[7] = {
                 QStringLiteral("Code: ") + course.code,
@@ -77,31 +76,31 @@ bool Write_Export_Book(const QString& path, const Export_Course& course, const Q
             };
             for (int r = 0; r < 7; ++r) {
                 const int last = r == 1 ? kLastColumn + 1 : kLastColumn;
-                if (!check(worksheet_merge_range(sheet, lxw_row_t(r), 0, lxw_row_t(r), lxw_col_t(last),
+                if (!check(latexlsxwriter::worksheet_merge_range(sheet, lxw_row_t(r), 0, lxw_row_t(r), lxw_col_t(last),
                                                  lines[r].toUtf8().constData(), big),
                            why))
                     return false;
             }
             // F2 lies under the title's range but outside the range the type size covers.
-            if (!check(worksheet_write_blank(sheet, 1, kLastColumn + 1, plain), why))
+            if (!check(latexlsxwriter::worksheet_write_blank(sheet, 1, kLastColumn + 1, plain), why))
                 return false;
             for (int c = 0; c <= kLastColumn; ++c)
-                if (!check(worksheet_write_blank(sheet, 7, lxw_col_t(c), big), why))
+                if (!check(latexlsxwriter::worksheet_write_blank(sheet, 7, lxw_col_t(c), big), why))
                     return false;
             const char* const titles[] = {"Sr.no", "Matric_No", "CA", "Exam", "Total"};
             for (int c = 0; c <= kLastColumn; ++c)
-                if (!check(worksheet_write_string(sheet, 8, lxw_col_t(c), titles[c], bigBold), why))
+                if (!check(latexlsxwriter::worksheet_write_string(sheet, 8, lxw_col_t(c), titles[c], bigBold), why))
                     return false;
 
             lxw_row_t r = 9;
             for (const Export_Row& row : rows) {
-                lxw_error e = worksheet_write_number(sheet, r, 0, row.sn, big);
+                lxw_error e = latexlsxwriter::worksheet_write_number(sheet, r, 0, row.sn, big);
                 if (e == LXW_NO_ERROR)
-                    e = worksheet_write_string(sheet, r, 1, row.student_no.toUtf8().constData(), big);
+                    e = latexlsxwriter::worksheet_write_string(sheet, r, 1, row.student_no.toUtf8().constData(), big);
                 const double scores[] = {row.ca, row.exam, row.total};
                 for (int c = 0; c < 3 && e == LXW_NO_ERROR; ++c)
-                    e = scores[c] == 0 ? worksheet_write_blank(sheet, r, lxw_col_t(c + 2), big)
-                                       : worksheet_write_number(sheet, r, lxw_col_t(c + 2), scores[c], big);
+                    e = scores[c] == 0 ? latexlsxwriter::worksheet_write_blank(sheet, r, lxw_col_t(c + 2), big)
+                                       : latexlsxwriter::worksheet_write_number(sheet, r, lxw_col_t(c + 2), scores[c], big);
                 if (!check(e, why))
                     return false;
                 ++r;

@@ -3,9 +3,8 @@
 #include "filetools/rules/workbookfile.h"
 #include "platform/core/database.h"
 #include "platform/core/folders.h"
+#include "platform/core/latexlsxwriter.h"
 #include "platform/core/vbtext.h"
-
-#include <xlsxwriter.h>
 
 #include <cmath>
 
@@ -24,14 +23,14 @@ bool Write_Import_Template(const QString& path, QString* error)
     return Save_Workbook(
         path,
         [](lxw_workbook* book, lxw_worksheet* sheet, QString* why) {
-            lxw_format* title = workbook_add_format(book);
-            format_set_bold(title);
-            format_set_font_size(title, 14);
+            lxw_format* title = latexlsxwriter::workbook_add_format(book);
+            latexlsxwriter::format_set_bold(title);
+            latexlsxwriter::format_set_font_size(title, 14);
             const char* const titles[] = {"Matric_No", "CA", "EXAM"};
             for (int c = 0; c < 3; ++c) {
-                const lxw_error e = worksheet_write_string(sheet, 0, lxw_col_t(c), titles[c], title);
+                const lxw_error e = latexlsxwriter::worksheet_write_string(sheet, 0, lxw_col_t(c), titles[c], title);
                 if (e != LXW_NO_ERROR) {
-                    *why = QString::fromUtf8(lxw_strerror(e));
+                    *why = QString::fromUtf8(latexlsxwriter::lxw_strerror(e));
                     return false;
                 }
             }

@@ -1,12 +1,12 @@
 #include "filetools/rules/workbookfile.h"
 
+#include "platform/core/latexlsxwriter.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
-#include <xlsxwriter.h>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -62,21 +62,23 @@ bool Save_Workbook(const QString& path, const std::function<bool(lxw_workbook*, 
         staged = reserve.fileName();
     }
     const QByteArray stagedName = QFile::encodeName(staged);
-    lxw_workbook* book = workbook_new(stagedName.constData());
-    lxw_worksheet* sheet = book ? workbook_add_worksheet(book, nullptr) : nullptr;
+    lxw_workbook* book = latexlsxwriter::workbook_new(stagedName.constData());
+    lxw_worksheet* sheet = book ? latexlsxwriter::workbook_add_worksheet(book, nullptr) : nullptr;
     if (!sheet) {
         if (book)
-            workbook_close(book);
+            latexlsxwriter::workbook_close(book);
         QFile::remove(staged);
-        setError(error, QStringLiteral("Cannot start a workbook at %1").arg(staged));
+        const QString why = latexlsxwriter::failure();
+        setError(error, why.isEmpty() ? QStringLiteral("Cannot start a workbook at %1").arg(staged)
+                                      : QStringLiteral("Cannot start a workbook at %1: %2").arg(staged, why));
         return false;
     }
     QString why;
     const bool filled = fill(book, sheet, &why);
-    const lxw_error closed = workbook_close(book);
+    const lxw_error closed = latexlsxwriter::workbook_close(book);
     if (!filled || closed != LXW_NO_ERROR) {
         QFile::remove(staged);
-        setError(error, filled ? QStringLiteral("Cannot write %1: %2").arg(path, QString::fromUtf8(lxw_strerror(closed)))
+        setError(error, filled ? QStringLiteral("Cannot write %1: %2").arg(path, QString::fromUtf8(latexlsxwriter::lxw_strerror(closed)))
                                : why);
         return false;
     }

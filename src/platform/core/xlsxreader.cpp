@@ -1,12 +1,12 @@
 #include "platform/core/xlsxreader.h"
 
+#include "platform/core/latezip.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
 #include <QXmlStreamReader>
-
-#include <zip.h>
 
 #include <algorithm>
 #include <optional>
@@ -56,18 +56,18 @@ public:
     ~Zip_Archive()
     {
         if (m_zip)
-            zip_discard(m_zip);
+            latezip::zip_discard(m_zip);
     }
     zip_t* open(const QString& path, Read_Result* result)
     {
         int code = 0;
-        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+        m_zip = latezip::zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
         if (m_zip)
             return m_zip;
         zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString why = QString::fromLocal8Bit(zip_error_strerror(&error));
-        zip_error_fini(&error);
+        latezip::zip_error_init_with_code(&error, code);
+        const QString why = QString::fromLocal8Bit(latezip::zip_error_strerror(&error));
+        latezip::zip_error_fini(&error);
         switch (code) {
         case ZIP_ER_NOENT:
             *result = failed(Failure::Missing, why);
@@ -100,7 +100,7 @@ public:
     ~Xml_Part()
     {
         if (m_file)
-            zip_fclose(m_file);
+            latezip::zip_fclose(m_file);
     }
 
     // False when the part is missing (result untouched) or cannot be read (result set).
@@ -108,18 +108,18 @@ public:
     {
         m_name = name;
         m_result = result;
-        const zip_int64_t index = zip_name_locate(m_zip, QFile::encodeName(name).constData(), ZIP_FL_NOCASE);
+        const zip_int64_t index = latezip::zip_name_locate(m_zip, QFile::encodeName(name).constData(), ZIP_FL_NOCASE);
         if (index < 0)
             return false;
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+        latezip::zip_stat_init(&st);
+        if (latezip::zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
             st.size > zip_uint64_t(m_limit))
             return fail(Failure::TooLarge, QStringLiteral("%1 would unpack to %2 bytes").arg(name).arg(st.size));
-        m_file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+        m_file = latezip::zip_fopen_index(m_zip, zip_uint64_t(index), 0);
         if (!m_file)
             return fail(Failure::Damaged,
-                        QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(zip_strerror(m_zip))));
+                        QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(latezip::zip_strerror(m_zip))));
         return true;
     }
 
@@ -202,10 +202,10 @@ private:
     bool fill()
     {
         QByteArray chunk(kChunk, Qt::Uninitialized);
-        const zip_int64_t n = zip_fread(m_file, chunk.data(), zip_uint64_t(chunk.size()));
+        const zip_int64_t n = latezip::zip_fread(m_file, chunk.data(), zip_uint64_t(chunk.size()));
         if (n < 0)
             return fail(Failure::Damaged,
-                        QStringLiteral("%1: %2").arg(m_name, QString::fromLocal8Bit(zip_file_strerror(m_file))));
+                        QStringLiteral("%1: %2").arg(m_name, QString::fromLocal8Bit(latezip::zip_file_strerror(m_file))));
         if (n == 0)
             return fail(Failure::Damaged, QStringLiteral("%1 ends before its document does").arg(m_name));
         m_read += n;

@@ -1,23 +1,23 @@
 #include "platform/ui/printjob.h"
 
-#include <QPrinter>
+#include "platform/ui/latecups.h"
 
-#include <cups/cups.h>
+#include <QPrinter>
 
 namespace {
 
 // Asks the print service for a queue; its answer becomes the library's last status.
 bool queueExists(const QByteArray& queue)
 {
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
+    cups_dest_t* dest = latecups::cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
     if (!dest)
         return false;
-    cupsFreeDests(1, dest);
+    latecups::cupsFreeDests(1, dest);
     return true;
 }
 
 // Statuses up to 0x00ff are the successful ones.
-bool lastRequestFailed() { return cupsLastError() > 0x00ff; }
+bool lastRequestFailed() { return latecups::cupsLastError() > 0x00ff; }
 
 }  // namespace
 
@@ -37,11 +37,11 @@ QString Print_Job::refusal() const
 {
     if (!m_spooled || !lastRequestFailed())
         return {};
-    QString reason = QString::fromUtf8(cupsLastErrorString());
+    QString reason = QString::fromUtf8(latecups::cupsLastErrorString());
     // A job for a queue removed meanwhile fails with a bare system error; that the queue is
     // gone says more.
     if (!queueExists(m_queue))
-        reason = QString::fromUtf8(cupsLastErrorString());
+        reason = QString::fromUtf8(latecups::cupsLastErrorString());
     return reason;
 }
 

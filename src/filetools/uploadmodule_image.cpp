@@ -1,0 +1,20 @@
+// The upload module's bytes, taken into the executable as they were built.
+
+#include "filetools/uploadloader.h"
+
+asm(".section .rodata.zararo_upload_module,\"a\",@progbits\n"
+    ".balign 64\n"
+    ".hidden zararo_upload_module_begin\n"
+    "zararo_upload_module_begin:\n"
+    ".incbin \"" ZARARO_UPLOAD_MODULE "\"\n"
+    ".hidden zararo_upload_module_end\n"
+    "zararo_upload_module_end:\n"
+    ".previous\n");
+
+extern "C" const char zararo_upload_module_begin[];
+extern "C" const char zararo_upload_module_end[];
+
+QByteArrayView Embedded_Upload_Module()
+{
+    return QByteArrayView(zararo_upload_module_begin, zararo_upload_module_end - zararo_upload_module_begin);
+}
