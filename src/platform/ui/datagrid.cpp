@@ -72,7 +72,7 @@ public:
     QSize sizeHint() const override
     {
         if (minimumWidth() == maximumWidth())
-            return QSize(minimumWidth(), length());
+            return QSize(minimumWidth(), defaultSectionSize());
         return QHeaderView::sizeHint();
     }
 };
