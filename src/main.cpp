@@ -1,15 +1,22 @@
 #include "filetools/uploadloader.h"
+#include "platform/ui/deferrediconstyle.h"
 #include "platform/ui/firstpaint.h"
+#include "platform/ui/fontconfiguration.h"
 #include "platform/ui/qtmessagehost.h"
 #include "workspace/student.h"
 
 #include <QApplication>
+#include <QStyleFactory>
 #include <QTimer>
 
 int main(int argc, char** argv)
 {
+    // Read while the application and its main window are set up; their text waits for it.
+    Start_Reading_Font_Configuration();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zararo"));
+    // The style the application would draw with, making a few of Qt's icons when first used.
+    QApplication::setStyle(new Deferred_Icon_Style(QStyleFactory::create(QApplication::style()->name())));
     QtMessageHost::install();
     Register_Upload_Module();
 

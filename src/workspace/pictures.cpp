@@ -1,5 +1,7 @@
 #include "workspace/pictures.h"
 
+#include "platform/ui/fontconfiguration.h"
+
 #include <QFont>
 #include <QHash>
 #include <QLinearGradient>
@@ -24,11 +26,10 @@ QPixmap blank(const QSize& size)
     return pm;
 }
 
-// The same, as an image, which unlike a pixmap may be drawn on outside the main thread: the
-// format a transparent pixmap takes.
-QImage blankImage(const QSize& size)
+// The same, as an image, which unlike a pixmap may be drawn on outside the main thread.
+QImage blankImage(const QSize& size, const Pixmap_Formats& formats)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, formats.transparent);
     image.fill(Qt::transparent);
     return image;
 }
@@ -50,11 +51,11 @@ void paintMainBackgroundOnce(QPainter& p, const QRect& area);
 
 }  // namespace
 
-QPixmap logo(const QSize& size) { return QPixmap::fromImage(logoImage(size)); }
+QPixmap logo(const QSize& size) { return QPixmap::fromImage(logoImage(size, pixmapFormats())); }
 
-QImage logoImage(const QSize& size)
+QImage logoImage(const QSize& size, const Pixmap_Formats& formats)
 {
-    QImage pm = blankImage(size);
+    QImage pm = blankImage(size, formats);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF outer = QRectF(pm.rect()).adjusted(3, 3, -3, -3);
@@ -102,11 +103,11 @@ QImage logoImage(const QSize& size)
     return pm;
 }
 
-QPixmap banner(const QSize& size) { return QPixmap::fromImage(bannerImage(size)); }
+QPixmap banner(const QSize& size) { return QPixmap::fromImage(bannerImage(size, pixmapFormats())); }
 
-QImage bannerImage(const QSize& size)
+QImage bannerImage(const QSize& size, const Pixmap_Formats& formats)
 {
-    QImage pm = blankImage(size);
+    QImage pm = blankImage(size, formats);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(pm.rect()).adjusted(1, 1, -1, -1);
@@ -132,12 +133,11 @@ QImage bannerImage(const QSize& size)
     return pm;
 }
 
-QPixmap versionStrip(const QSize& size) { return QPixmap::fromImage(versionStripImage(size)); }
+QPixmap versionStrip(const QSize& size) { return QPixmap::fromImage(versionStripImage(size, pixmapFormats())); }
 
-QImage versionStripImage(const QSize& size)
+QImage versionStripImage(const QSize& size, const Pixmap_Formats& formats)
 {
-    // The format an opaque pixmap takes.
-    QImage pm(size, QImage::Format_RGB32);
+    QImage pm(size, formats.opaque);
     pm.fill(Qt::white);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -150,12 +150,31 @@ QImage versionStripImage(const QSize& size)
     return pm;
 }
 
-Main_Pictures_Drawing::Main_Pictures_Drawing(const QSize& logo, const QSize& banner, const QSize& strip)
-    // Each on a thread of its own: they load fonts of their own.
-    : m_logo(std::async(std::launch::async, [logo] { return logoImage(logo); })),
-      m_banner(std::async(std::launch::async, [banner] { return bannerImage(banner); })),
-      m_versionStrip(std::async(std::launch::async, [strip] { return versionStripImage(strip); }))
+Pixmap_Formats pixmapFormats()
 {
+    static const Pixmap_Formats formats = [] {
+        QPixmap probe(1, 1);
+        const QImage::Format opaque = probe.toImage().format();
+        probe.fill(Qt::transparent);
+        return Pixmap_Formats{opaque, probe.toImage().format()};
+    }();
+    return formats;
+}
+
+Main_Pictures_Drawing::Main_Pictures_Drawing(const QSize& logo, const QSize& banner, const QSize& strip)
+{
+    // Each on a thread of its own, as each loads fonts of its own, once the font
+    // configuration the program reads as it starts is there.
+    const Pixmap_Formats formats = pixmapFormats();
+    const auto draw = [formats](QImage (*picture)(const QSize&, const Pixmap_Formats&), QSize size) {
+        return std::async(std::launch::async, [=] {
+            Wait_For_Font_Configuration();
+            return picture(size, formats);
+        });
+    };
+    m_logo = draw(logoImage, logo);
+    m_banner = draw(bannerImage, banner);
+    m_versionStrip = draw(versionStripImage, strip);
 }
 
 Main_Pictures Main_Pictures_Drawing::get()
@@ -333,6 +352,15 @@ QPixmap drawToolIcon(int item)
 }
 
 }  // namespace
+
+QImage mainBackgroundImage(const QSize& size, qreal ratio, const Pixmap_Formats& formats)
+{
+    QImage image(size * ratio, formats.opaque);
+    image.setDevicePixelRatio(ratio);
+    QPainter p(&image);
+    paintMainBackground(p, QRect(QPoint(0, 0), size));
+    return image;
+}
 
 void paintMainBackground(QPainter& p, const QRect& area)
 {

@@ -17,10 +17,18 @@ namespace pictures {
 QPixmap logo(const QSize& size);
 QPixmap banner(const QSize& size);
 QPixmap versionStrip(const QSize& size);
-// The same pictures as images, which may be drawn outside the main thread.
-QImage logoImage(const QSize& size);
-QImage bannerImage(const QSize& size);
-QImage versionStripImage(const QSize& size);
+// The formats a pixmap takes on this screen, opaque and once made transparent. Pictures
+// drawn as images (which unlike pixmaps may be drawn outside the main thread) are drawn in
+// them, so that they come out as drawn on a pixmap. Asked for first on the main thread.
+struct Pixmap_Formats {
+    QImage::Format opaque, transparent;
+};
+Pixmap_Formats pixmapFormats();
+
+// The same pictures as images.
+QImage logoImage(const QSize& size, const Pixmap_Formats& formats);
+QImage bannerImage(const QSize& size, const Pixmap_Formats& formats);
+QImage versionStripImage(const QSize& size, const Pixmap_Formats& formats);
 
 // The pictures the main window shows from its first frame: drawn on a helper thread while
 // the window is built.
@@ -44,6 +52,8 @@ QIcon toolIcon(int item);
 
 // Window backgrounds.
 void paintMainBackground(QPainter& p, const QRect& area);
+// The main window's background for an area of this size at this pixel ratio, as an image.
+QImage mainBackgroundImage(const QSize& size, qreal ratio, const Pixmap_Formats& formats);
 void paintAboutBackground(QPainter& p, const QRect& area);
 
 }  // namespace pictures

@@ -30,7 +30,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,8 +44,26 @@ namespace {
 class MainCanvas final : public QWidget {
 public:
     using QWidget::QWidget;
+    // Runs once, when the canvas is first shown: the window is laid out then, and nothing of
+    // it is painted yet.
+    std::function<void()> onFirstShow;
 
 protected:
+    // Until the first picture is painted, each size the shown canvas takes has its picture
+    // drawn on a helper thread; the first paint takes the one for its size.
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        drawAhead();
+        if (onFirstShow)
+            std::exchange(onFirstShow, nullptr)();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (isVisible())
+            drawAhead();
+    }
     // The picture is drawn once per size and then only copied: while "Update" runs the
     // window repaints many times a second, and drawing the ruled lines afresh each time
     // cost more than the rows being recalculated.
@@ -47,6 +71,8 @@ protected:
     {
         const qreal ratio = devicePixelRatioF();
         QPainter p(this);
+        if (m_picture.isNull())
+            takeDrawnAhead(size() * ratio);
         // Drawn whole, never only the part to repaint: a gradient drawn from the middle of
         // a row comes out a shade different from the same row drawn from its start.
         if (m_picture.size() != size() * ratio) {
@@ -65,7 +91,34 @@ protected:
     }
 
 private:
+    struct Ahead {
+        QSize size;
+        std::future<QImage> image;
+    };
+
+    void drawAhead()
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (!m_picture.isNull() || (!m_ahead.empty() && m_ahead.back().size == size() * ratio))
+            return;
+        m_ahead.push_back({size() * ratio, std::async(std::launch::async, [size = size(), ratio,
+                                                                           formats = pictures::pixmapFormats()] {
+                               return pictures::mainBackgroundImage(size, ratio, formats);
+                           })});
+    }
+    void takeDrawnAhead(const QSize& deviceSize)
+    {
+        for (Ahead& a : m_ahead)
+            if (a.size == deviceSize && a.image.valid())
+                m_picture = QPixmap::fromImage(a.image.get());
+        // Pictures for sizes the canvas has left are dropped once drawn.
+        std::erase_if(m_ahead, [](Ahead& a) {
+            return !a.image.valid() || a.image.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+    }
+
     QPixmap m_picture;
+    std::vector<Ahead> m_ahead;
 };
 
 // Colour scheme 2 of the tool bar and menu bar: silver with blue highlights.
@@ -131,10 +184,18 @@ Student::Student() : Form<Student>(Qt::Window | Qt::FramelessWindowHint)
     Timerlogo->setInterval(34);
     connect(Timerlogo, &QTimer::timeout, this, &Student::Timerlogo_Timer);
 
-    const pictures::Main_Pictures drawn = drawing.get();
-    logo->setPixmap(QPixmap::fromImage(drawn.logo));
-    Image1->setPixmap(QPixmap::fromImage(drawn.banner));
-    Image2->setPixmap(QPixmap::fromImage(drawn.versionStrip));
+    // The pictures are set when the canvas is first shown; a window built whole at once (see
+    // firstFrameFirst) sets them now.
+    auto setPictures = [this, drawing = std::make_shared<pictures::Main_Pictures_Drawing>(std::move(drawing))] {
+        const pictures::Main_Pictures drawn = drawing->get();
+        logo->setPixmap(QPixmap::fromImage(drawn.logo));
+        Image1->setPixmap(QPixmap::fromImage(drawn.banner));
+        Image2->setPixmap(QPixmap::fromImage(drawn.versionStrip));
+    };
+    if (s_firstFrameFirst)
+        static_cast<MainCanvas*>(Canvas)->onFirstShow = std::move(setPictures);
+    else
+        setPictures();
 
     if (QScreen* s = QGuiApplication::primaryScreen())
         setGeometry(s->geometry());

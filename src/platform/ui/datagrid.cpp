@@ -406,7 +406,14 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_selected(this)
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     verticalHeader()->setFixedWidth(18);
     verticalHeader()->viewport()->installEventFilter(this);
-    auto* banded = new BandedScrollBarStyle(QStyleFactory::create(style()->name()));
+    // A copy of the style the grid draws with, under any proxy of the program's own.
+    const QStyle* drawing = style();
+    while (auto* proxy = qobject_cast<const QProxyStyle*>(drawing)) {
+        if (!proxy->baseStyle())
+            break;
+        drawing = proxy->baseStyle();
+    }
+    auto* banded = new BandedScrollBarStyle(QStyleFactory::create(drawing->name()));
     banded->setParent(this);
     verticalScrollBar()->setStyle(banded);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &DataGrid::rowSectionResized);
