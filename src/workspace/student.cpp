@@ -54,7 +54,9 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QWidget::showEvent(event);
-        drawAhead();
+        // A window maximised as it is shown is resized once more before it is painted:
+        // the picture is drawn for the size it has then.
+        QTimer::singleShot(0, this, [this] { drawAhead(); });
         if (onFirstShow)
             std::exchange(onFirstShow, nullptr)();
     }
