@@ -161,13 +161,16 @@ Pixmap_Formats pixmapFormats()
     return formats;
 }
 
-Main_Pictures_Drawing::Main_Pictures_Drawing(const QSize& logo, const QSize& banner, const QSize& strip)
+Main_Pictures_Drawing::Main_Pictures_Drawing(const QSize& logo, const QSize& banner, const QSize& strip,
+                                             std::shared_future<void> begin)
 {
     // Each on a thread of its own, as each loads fonts of its own, once the font
     // configuration the program reads as it starts is there.
     const Pixmap_Formats formats = pixmapFormats();
-    const auto draw = [formats](QImage (*picture)(const QSize&, const Pixmap_Formats&), QSize size) {
+    const auto draw = [formats, begin](QImage (*picture)(const QSize&, const Pixmap_Formats&), QSize size) {
         return std::async(std::launch::async, [=] {
+            if (begin.valid())
+                begin.wait();
             Wait_For_Font_Configuration();
             return picture(size, formats);
         });

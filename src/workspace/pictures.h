@@ -37,8 +37,9 @@ struct Main_Pictures {
 };
 class Main_Pictures_Drawing {
 public:
-    // Starts drawing them at these sizes.
-    Main_Pictures_Drawing(const QSize& logo, const QSize& banner, const QSize& strip);
+    // Starts drawing them at these sizes, once `begin` is ready when it is given.
+    Main_Pictures_Drawing(const QSize& logo, const QSize& banner, const QSize& strip,
+                          std::shared_future<void> begin = {});
     // Waits until they are drawn; once only.
     Main_Pictures get();
 

@@ -44,9 +44,16 @@ namespace {
 class MainCanvas final : public QWidget {
 public:
     using QWidget::QWidget;
-    // Runs once, when the canvas is first shown: the window is laid out then, and nothing of
-    // it is painted yet.
+    ~MainCanvas() override
+    {
+        // A canvas gone before it was shown lets what waits for its first show go on.
+        if (onFirstShow)
+            std::exchange(onFirstShow, nullptr)();
+    }
+    // Run once, when the canvas is first shown (the window is laid out then, and nothing of
+    // it is painted yet) and before it is first painted (its children are painted after it).
     std::function<void()> onFirstShow;
+    std::function<void()> beforeFirstPaint;
 
 protected:
     // Until the first picture is painted, each size the shown canvas takes has its picture
@@ -71,6 +78,8 @@ protected:
     // cost more than the rows being recalculated.
     void paintEvent(QPaintEvent* event) override
     {
+        if (beforeFirstPaint)
+            std::exchange(beforeFirstPaint, nullptr)();
         const qreal ratio = devicePixelRatioF();
         QPainter p(this);
         if (m_picture.isNull())
@@ -149,12 +158,16 @@ Student::Student() : Form<Student>(Qt::Window | Qt::FramelessWindowHint)
     setWindowTitle(QStringLiteral("R E S U L T    V E R S I O N    2 0 23"));
     setMainForm(this);
 
-    // The pictures of the canvas are drawn on a helper thread while the rest is built.
+    // The pictures of the canvas are drawn on helper threads. In the program's window they
+    // start once the window is laid out: the fonts it lays its bars out with are loaded by
+    // then, and loading theirs meanwhile would hold that up (fonts load one at a time).
     logoTw = QRectF(0, 0, 1600, 2600);
     image1Tw = QRectF(0, 0, 6000, 900);
     tavreloTw = QRectF(0, 0, 2400, 330);
     const auto pixels = [](const QRectF& tw) { return QSize(twips::toPxX(tw.width()), twips::toPxY(tw.height())); };
-    pictures::Main_Pictures_Drawing drawing(pixels(logoTw), pixels(image1Tw), pixels(tavreloTw));
+    auto laidOut = std::make_shared<std::promise<void>>();
+    pictures::Main_Pictures_Drawing drawing(pixels(logoTw), pixels(image1Tw), pixels(tavreloTw),
+                                            s_firstFrameFirst ? laidOut->get_future().share() : std::shared_future<void>());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -186,17 +199,19 @@ Student::Student() : Form<Student>(Qt::Window | Qt::FramelessWindowHint)
     Timerlogo->setInterval(34);
     connect(Timerlogo, &QTimer::timeout, this, &Student::Timerlogo_Timer);
 
-    // The pictures are set when the canvas is first shown; a window built whole at once (see
-    // firstFrameFirst) sets them now.
+    // The pictures are set just before the canvas is first painted; a window built whole at
+    // once (see firstFrameFirst) sets them now.
     auto setPictures = [this, drawing = std::make_shared<pictures::Main_Pictures_Drawing>(std::move(drawing))] {
         const pictures::Main_Pictures drawn = drawing->get();
         logo->setPixmap(QPixmap::fromImage(drawn.logo));
         Image1->setPixmap(QPixmap::fromImage(drawn.banner));
         Image2->setPixmap(QPixmap::fromImage(drawn.versionStrip));
     };
-    if (s_firstFrameFirst)
-        static_cast<MainCanvas*>(Canvas)->onFirstShow = std::move(setPictures);
-    else
+    if (s_firstFrameFirst) {
+        auto* canvas = static_cast<MainCanvas*>(Canvas);
+        canvas->onFirstShow = [laidOut] { laidOut->set_value(); };
+        canvas->beforeFirstPaint = std::move(setPictures);
+    } else
         setPictures();
 
     if (QScreen* s = QGuiApplication::primaryScreen())

@@ -56,6 +56,9 @@ TEST_F(FirstFrameFirstTest, TheFirstActivationWaitsForTheFirstFrameAndMakesTheHi
     EXPECT_EQ(s->DataGrid1, nullptr);
 
     ASSERT_TRUE(waitFor([this] { return s->startUpWorkDone(); }));
+    // The pictures drawn meanwhile are in place.
+    for (const QLabel* picture : {s->logo, s->Image1, s->Image2})
+        EXPECT_FALSE(picture->pixmap().isNull()) << picture->objectName().toStdString();
     ASSERT_NE(s->DataGrid1, nullptr);
     EXPECT_TRUE(s->DataGrid1->isHidden());
     EXPECT_TRUE(QFileInfo(folders::settingsFile(QStringLiteral("Settings.Dat"))).exists());
