@@ -1,6 +1,7 @@
 #include "filetools/uploadloader.h"
 
 #include "filetools/uploadopener.h"
+#include "platform/core/fileops.h"
 #include "platform/core/messagehost.h"
 
 #include <QDir>
@@ -16,22 +17,6 @@
 #include <memory>
 
 namespace {
-
-bool writeAll(int fd, QByteArrayView bytes)
-{
-    const char* at = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, at, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        at += n;
-        left -= n;
-    }
-    return true;
-}
 
 void* openImage(QByteArrayView image, QString* why)
 {
@@ -52,7 +37,7 @@ void* openImage(QByteArrayView image, QString* why)
         name = temporary;
     }
     void* handle = nullptr;
-    if (!writeAll(fd, image)) {
+    if (!fileops::writeAll(fd, image)) {
         *why = QStringLiteral("it cannot be written out: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     } else {
         handle = dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL);

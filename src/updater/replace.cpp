@@ -1,5 +1,6 @@
 #include "updater/replace.h"
 
+#include "platform/core/fileops.h"
 #include "platform/core/programsettings.h"
 
 #include <QCoreApplication>
@@ -71,22 +72,6 @@ const ElfKind& ownKind()
         return self.open(QIODevice::ReadOnly) ? elfKind(self.read(64)) : ElfKind{};
     }();
     return own;
-}
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* p = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
 }
 
 // The rename is only lasting once the folder itself is on disk.
@@ -208,7 +193,7 @@ bool replaceExecutable(const QByteArray& bytes, const QString& target, QString* 
         ::unlink(temp.constData());
         return false;
     };
-    if (!writeAll(fd, bytes))
+    if (!fileops::writeAll(fd, bytes))
         return fail(QFile::decodeName(temp));
     // The owner first: changing it clears set-id bits, which the mode then puts back.
     if (hadTarget && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))

@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 namespace fileops {
 
@@ -193,6 +195,22 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         setError(error, QStringLiteral("%1: %2").arg(path, f.errorString()));
         return false;
+    }
+    return true;
+}
+
+bool writeAll(int fd, QByteArrayView bytes)
+{
+    const char* at = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += n;
+        left -= n;
     }
     return true;
 }

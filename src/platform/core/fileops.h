@@ -1,6 +1,7 @@
 #pragma once
 // File operations the program uses, with the results its callers need.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -30,5 +31,8 @@ bool sameContents(const QString& a, const QString& b);
 qint64 modifiedMs(const QString& path);
 // Writes the whole file through a temporary file renamed into place.
 bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Writes all of bytes to an open file descriptor, going on after interrupted and short
+// writes; false (errno set) when the system refuses.
+bool writeAll(int fd, QByteArrayView bytes);
 
 }  // namespace fileops

@@ -8,6 +8,7 @@
 #include "results_site.h"
 #include "support/result_fixture.h"
 #include "support/scripted_host.h"
+#include "support/wait_for.h"
 #include "support/temp_home.h"
 #include "workspace/rules/mainmodule.h"
 #include "workspace/student.h"
@@ -78,17 +79,6 @@ protected:
         return u;
     }
 
-    static bool waitFor(const std::function<bool()>& done, int ms = 40000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            Wait_Ms(10);
-        }
-        return true;
-    }
     static bool waitsOver(Uploader& u, int ms = 40000)
     { return waitFor([&u] { return u.runningWait() == Uploader::Wait_Kind::None; }, ms); }
 

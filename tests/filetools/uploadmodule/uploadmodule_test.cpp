@@ -10,6 +10,7 @@
 #include "../upload/results_site.h"
 #include "support/result_fixture.h"
 #include "support/scripted_host.h"
+#include "support/wait_for.h"
 #include "support/temp_home.h"
 #include "workspace/rules/mainmodule.h"
 #include "workspace/student.h"
@@ -62,17 +63,6 @@ protected:
             if (w->objectName() == QLatin1String("Uploader") && w->isVisible())
                 return w;
         return nullptr;
-    }
-    static bool waitFor(const std::function<bool()>& done, int ms = 40000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            Wait_Ms(10);
-        }
-        return true;
     }
 
     ResultsSite site{QStringLiteral("EXAMS OFFICE")};
