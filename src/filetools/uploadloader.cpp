@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
+#include <QStringList>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -18,38 +20,63 @@
 
 namespace {
 
-void* openImage(QByteArrayView image, QString* why)
+// Writes the image to fd and loads it by name; nullptr with the reason otherwise.
+void* loadFrom(int fd, const QByteArray& name, QByteArrayView image, QString* why)
 {
-    // A file in memory, named through /proc; where that is not to be had, a private file in
-    // the temporary folder, removed as soon as it is loaded.
-    int fd = memfd_create("zararo-upload", MFD_CLOEXEC);
-    QByteArray name;
-    QByteArray temporary;
-    if (fd >= 0) {
-        name = "/proc/self/fd/" + QByteArray::number(fd);
-    } else {
-        temporary = QFile::encodeName(QDir::tempPath()) + "/.zararo-upload-XXXXXX";
-        fd = mkostemp(temporary.data(), O_CLOEXEC);
-        if (fd < 0) {
-            *why = QStringLiteral("no place to load it from: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-            return nullptr;
-        }
-        name = temporary;
-    }
-    void* handle = nullptr;
     if (!fileops::writeAll(fd, image)) {
         *why = QStringLiteral("it cannot be written out: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    } else {
-        handle = dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* error = dlerror();
-            *why = error ? QString::fromLocal8Bit(error) : QStringLiteral("it is not a module");
-        }
+        return nullptr;
     }
-    ::close(fd);
-    if (!temporary.isEmpty())
-        ::unlink(temporary.constData());
+    void* handle = dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* error = dlerror();
+        *why = error ? QString::fromLocal8Bit(error) : QStringLiteral("it is not a module");
+    }
     return handle;
+}
+
+void* openImage(QByteArrayView image, QString* why)
+{
+    // First a file in memory, named through /proc. Where that is not to be had or may not
+    // hold code, a private file in the session's, the temporary or the cache folder, removed
+    // as soon as it is loaded. The first reason is the one told.
+    QString first;
+    const auto failed = [&](const QString& reason) {
+        if (first.isEmpty())
+            first = reason;
+    };
+    const int memory = memfd_create("zararo-upload", MFD_CLOEXEC);
+    if (memory >= 0) {
+        QString reason;
+        void* handle = loadFrom(memory, "/proc/self/fd/" + QByteArray::number(memory), image, &reason);
+        ::close(memory);
+        if (handle)
+            return handle;
+        failed(reason);
+    } else {
+        failed(QStringLiteral("no file in memory: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    const QStringList folders = {QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QDir::tempPath(),
+                                 QStandardPaths::writableLocation(QStandardPaths::CacheLocation)};
+    for (const QString& folder : folders) {
+        if (folder.isEmpty() || !QDir().mkpath(folder))
+            continue;
+        QByteArray name = QFile::encodeName(folder) + "/.zararo-upload-XXXXXX";
+        const int fd = mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) {
+            failed(QStringLiteral("no place to load it from: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            continue;
+        }
+        QString reason;
+        void* handle = loadFrom(fd, name, image, &reason);
+        ::close(fd);
+        ::unlink(name.constData());
+        if (handle)
+            return handle;
+        failed(reason);
+    }
+    *why = first;
+    return nullptr;
 }
 
 }  // namespace
