@@ -38,8 +38,8 @@ void* loadFrom(int fd, const QByteArray& name, QByteArrayView image, QString* wh
 void* openImage(QByteArrayView image, QString* why)
 {
     // First a file in memory, named through /proc. Where that is not to be had or may not
-    // hold code, a private file in the session's, the temporary or the cache folder, removed
-    // as soon as it is loaded. The first reason is the one told.
+    // hold code, a private file in the session's, the temporary or the cache folder. The
+    // first reason is the one told.
     QString first;
     const auto failed = [&](const QString& reason) {
         if (first.isEmpty())
@@ -61,7 +61,20 @@ void* openImage(QByteArrayView image, QString* why)
     for (const QString& folder : folders) {
         if (folder.isEmpty() || !QDir().mkpath(folder))
             continue;
-        QByteArray name = QFile::encodeName(folder) + "/.zararo-upload-XXXXXX";
+        const QByteArray path = QFile::encodeName(folder);
+        // A file without a name, which nothing can leave behind; where the folder's file
+        // system has none such, a named one, removed as soon as it is loaded.
+        const int unnamed = ::open(path.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (unnamed >= 0) {
+            QString reason;
+            void* handle = loadFrom(unnamed, "/proc/self/fd/" + QByteArray::number(unnamed), image, &reason);
+            ::close(unnamed);
+            if (handle)
+                return handle;
+            failed(reason);
+            continue;
+        }
+        QByteArray name = path + "/.zararo-upload-XXXXXX";
         const int fd = mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0) {
             failed(QStringLiteral("no place to load it from: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
