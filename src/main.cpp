@@ -1,28 +1,22 @@
 #include "filetools/uploadloader.h"
 #include "platform/ui/deferrediconstyle.h"
 #include "platform/ui/firstpaint.h"
-#include "platform/ui/fontconfiguration.h"
 #include "platform/ui/qtmessagehost.h"
 #include "workspace/student.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTimer>
 
 int main(int argc, char** argv)
 {
-    // Read while the application and its main window are set up; their text waits for it.
-    Start_Reading_Font_Configuration();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zararo"));
-    // The style the application would draw with, making a few of Qt's icons when first used.
-    QApplication::setStyle(new Deferred_Icon_Style(QStyleFactory::create(QApplication::style()->name())));
+    // The style the application would draw with (the proxy makes it as its base), making a
+    // few of Qt's icons when first used.
+    QApplication::setStyle(new Deferred_Icon_Style);
     QtMessageHost::install();
     Register_Upload_Module();
 
-    // The window's first frame comes before what it does not show and before its
-    // start-up work.
-    Student::firstFrameFirst();
     Student& main = Student::instance();
     // ZARARO_FIRST_PAINT_EXIT=1: print the time of the first painted frame and end after
     // the start-up work.

@@ -1,6 +1,6 @@
 #include "workspace/pictures.h"
 
-#include "platform/ui/fontconfiguration.h"
+#include "platform/ui/bands.h"
 
 #include <QFont>
 #include <QHash>
@@ -26,14 +26,6 @@ QPixmap blank(const QSize& size)
     return pm;
 }
 
-// The same, as an image, which unlike a pixmap may be drawn on outside the main thread.
-QImage blankImage(const QSize& size, const Pixmap_Formats& formats)
-{
-    QImage image(size, formats.transparent);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 QPainterPath shield(const QRectF& r)
 {
     QPainterPath path;
@@ -51,11 +43,9 @@ void paintMainBackgroundOnce(QPainter& p, const QRect& area);
 
 }  // namespace
 
-QPixmap logo(const QSize& size) { return QPixmap::fromImage(logoImage(size, pixmapFormats())); }
-
-QImage logoImage(const QSize& size, const Pixmap_Formats& formats)
+QPixmap logo(const QSize& size)
 {
-    QImage pm = blankImage(size, formats);
+    QPixmap pm = blank(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF outer = QRectF(pm.rect()).adjusted(3, 3, -3, -3);
@@ -103,11 +93,9 @@ QImage logoImage(const QSize& size, const Pixmap_Formats& formats)
     return pm;
 }
 
-QPixmap banner(const QSize& size) { return QPixmap::fromImage(bannerImage(size, pixmapFormats())); }
-
-QImage bannerImage(const QSize& size, const Pixmap_Formats& formats)
+QPixmap banner(const QSize& size)
 {
-    QImage pm = blankImage(size, formats);
+    QPixmap pm = blank(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(pm.rect()).adjusted(1, 1, -1, -1);
@@ -133,11 +121,9 @@ QImage bannerImage(const QSize& size, const Pixmap_Formats& formats)
     return pm;
 }
 
-QPixmap versionStrip(const QSize& size) { return QPixmap::fromImage(versionStripImage(size, pixmapFormats())); }
-
-QImage versionStripImage(const QSize& size, const Pixmap_Formats& formats)
+QPixmap versionStrip(const QSize& size)
 {
-    QImage pm(size, formats.opaque);
+    QPixmap pm(size);
     pm.fill(Qt::white);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -148,41 +134,6 @@ QImage versionStripImage(const QSize& size, const Pixmap_Formats& formats)
     p.setPen(QColor(192, 0, 0));
     p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("Result Version 2023"));
     return pm;
-}
-
-Pixmap_Formats pixmapFormats()
-{
-    static const Pixmap_Formats formats = [] {
-        QPixmap probe(1, 1);
-        const QImage::Format opaque = probe.toImage().format();
-        probe.fill(Qt::transparent);
-        return Pixmap_Formats{opaque, probe.toImage().format()};
-    }();
-    return formats;
-}
-
-Main_Pictures_Drawing::Main_Pictures_Drawing(const QSize& logo, const QSize& banner, const QSize& strip,
-                                             std::shared_future<void> begin)
-{
-    // Each on a thread of its own, as each loads fonts of its own, once the font
-    // configuration the program reads as it starts is there.
-    const Pixmap_Formats formats = pixmapFormats();
-    const auto draw = [formats, begin](QImage (*picture)(const QSize&, const Pixmap_Formats&), QSize size) {
-        return std::async(std::launch::async, [=] {
-            if (begin.valid())
-                begin.wait();
-            Wait_For_Font_Configuration();
-            return picture(size, formats);
-        });
-    };
-    m_logo = draw(logoImage, logo);
-    m_banner = draw(bannerImage, banner);
-    m_versionStrip = draw(versionStripImage, strip);
-}
-
-Main_Pictures Main_Pictures_Drawing::get()
-{
-    return Main_Pictures{m_logo.get(), m_banner.get(), m_versionStrip.get()};
 }
 
 QPixmap updating(const QSize& size)
@@ -356,26 +307,14 @@ QPixmap drawToolIcon(int item)
 
 }  // namespace
 
-QImage mainBackgroundImage(const QSize& size, qreal ratio, const Pixmap_Formats& formats)
-{
-    QImage image(size * ratio, formats.opaque);
-    image.setDevicePixelRatio(ratio);
-    QPainter p(&image);
-    paintMainBackground(p, QRect(QPoint(0, 0), size));
-    return image;
-}
-
 void paintMainBackground(QPainter& p, const QRect& area)
 {
-    // Painted in bands of a few dozen rows: a fill taller than that is shared out among
-    // helper threads, and starting them cost the first frame more than the fill itself.
-    // Each band is the same picture clipped, so the pixels are those of one fill.
-    constexpr int kBand = 48;
+    // In bands (bands.h), each the same picture clipped.
     p.save();
-    for (int top = area.top(); top <= area.bottom(); top += kBand) {
-        p.setClipRect(QRect(area.left(), top, area.width(), qMin(kBand, area.bottom() - top + 1)));
+    bands::forEach(area, [&](const QRect& band) {
+        p.setClipRect(band);
         paintMainBackgroundOnce(p, area);
-    }
+    });
     p.restore();
 }
 

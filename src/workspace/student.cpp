@@ -4,6 +4,7 @@
 #include "platform/core/openfiles.h"
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
+#include "platform/ui/bands.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/numberedtoolbar.h"
 #include "platform/ui/panelstatusbar.h"
@@ -30,13 +31,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
-#include <future>
-#include <memory>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -44,35 +41,10 @@ namespace {
 class MainCanvas final : public QWidget {
 public:
     using QWidget::QWidget;
-    ~MainCanvas() override
-    {
-        // A canvas gone before it was shown lets what waits for its first show go on.
-        if (onFirstShow)
-            std::exchange(onFirstShow, nullptr)();
-    }
-    // Run once, when the canvas is first shown (the window is laid out then, and nothing of
-    // it is painted yet) and before it is first painted (its children are painted after it).
-    std::function<void()> onFirstShow;
+    // Run once, before the canvas is first painted (its children are painted after it).
     std::function<void()> beforeFirstPaint;
 
 protected:
-    // Until the first picture is painted, each size the shown canvas takes has its picture
-    // drawn on a helper thread; the first paint takes the one for its size.
-    void showEvent(QShowEvent* event) override
-    {
-        QWidget::showEvent(event);
-        // A window maximised as it is shown is resized once more before it is painted:
-        // the picture is drawn for the size it has then.
-        QTimer::singleShot(0, this, [this] { drawAhead(); });
-        if (onFirstShow)
-            std::exchange(onFirstShow, nullptr)();
-    }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        if (isVisible())
-            drawAhead();
-    }
     // The picture is drawn once per size and then only copied: while "Update" runs the
     // window repaints many times a second, and drawing the ruled lines afresh each time
     // cost more than the rows being recalculated.
@@ -82,8 +54,6 @@ protected:
             std::exchange(beforeFirstPaint, nullptr)();
         const qreal ratio = devicePixelRatioF();
         QPainter p(this);
-        if (m_picture.isNull())
-            takeDrawnAhead(size() * ratio);
         // Drawn whole, never only the part to repaint: a gradient drawn from the middle of
         // a row comes out a shade different from the same row drawn from its start.
         if (m_picture.size() != size() * ratio) {
@@ -92,44 +62,13 @@ protected:
             QPainter painter(&m_picture);
             pictures::paintMainBackground(painter, rect());
         }
-        // Copied in bands for the reason the picture is drawn in bands (pictures.cpp).
-        const QRect area = event->rect();
-        constexpr int kBand = 48;
-        for (int top = area.top(); top <= area.bottom(); top += kBand) {
-            const QRect band(area.left(), top, area.width(), qMin(kBand, area.bottom() - top + 1));
+        bands::forEach(event->rect(), [&](const QRect& band) {
             p.drawPixmap(band, m_picture, QRectF(QPointF(band.topLeft()) * ratio, QSizeF(band.size()) * ratio));
-        }
-    }
-
-private:
-    struct Ahead {
-        QSize size;
-        std::future<QImage> image;
-    };
-
-    void drawAhead()
-    {
-        const qreal ratio = devicePixelRatioF();
-        if (!m_picture.isNull() || (!m_ahead.empty() && m_ahead.back().size == size() * ratio))
-            return;
-        m_ahead.push_back({size() * ratio, std::async(std::launch::async, [size = size(), ratio,
-                                                                           formats = pictures::pixmapFormats()] {
-                               return pictures::mainBackgroundImage(size, ratio, formats);
-                           })});
-    }
-    void takeDrawnAhead(const QSize& deviceSize)
-    {
-        for (Ahead& a : m_ahead)
-            if (a.size == deviceSize && a.image.valid())
-                m_picture = QPixmap::fromImage(a.image.get());
-        // Pictures for sizes the canvas has left are dropped once drawn.
-        std::erase_if(m_ahead, [](Ahead& a) {
-            return !a.image.valid() || a.image.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         });
     }
 
+private:
     QPixmap m_picture;
-    std::vector<Ahead> m_ahead;
 };
 
 // Colour scheme 2 of the tool bar and menu bar: silver with blue highlights.
@@ -158,16 +97,9 @@ Student::Student() : Form<Student>(Qt::Window | Qt::FramelessWindowHint)
     setWindowTitle(QStringLiteral("R E S U L T    V E R S I O N    2 0 23"));
     setMainForm(this);
 
-    // The pictures of the canvas are drawn on helper threads. In the program's window they
-    // start once the window is laid out: the fonts it lays its bars out with are loaded by
-    // then, and loading theirs meanwhile would hold that up (fonts load one at a time).
     logoTw = QRectF(0, 0, 1600, 2600);
     image1Tw = QRectF(0, 0, 6000, 900);
     tavreloTw = QRectF(0, 0, 2400, 330);
-    const auto pixels = [](const QRectF& tw) { return QSize(twips::toPxX(tw.width()), twips::toPxY(tw.height())); };
-    auto laidOut = std::make_shared<std::promise<void>>();
-    pictures::Main_Pictures_Drawing drawing(pixels(logoTw), pixels(image1Tw), pixels(tavreloTw),
-                                            s_firstFrameFirst ? laidOut->get_future().share() : std::shared_future<void>());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -199,20 +131,15 @@ Student::Student() : Form<Student>(Qt::Window | Qt::FramelessWindowHint)
     Timerlogo->setInterval(34);
     connect(Timerlogo, &QTimer::timeout, this, &Student::Timerlogo_Timer);
 
-    // The pictures are set just before the canvas is first painted; a window built whole at
-    // once (see firstFrameFirst) sets them now.
-    auto setPictures = [this, drawing = std::make_shared<pictures::Main_Pictures_Drawing>(std::move(drawing))] {
-        const pictures::Main_Pictures drawn = drawing->get();
-        logo->setPixmap(QPixmap::fromImage(drawn.logo));
-        Image1->setPixmap(QPixmap::fromImage(drawn.banner));
-        Image2->setPixmap(QPixmap::fromImage(drawn.versionStrip));
+    // The pictures are drawn just before the canvas is first painted: the window is laid
+    // out by then, with the fonts of its bars loaded, and drawing them sooner would load
+    // their fonts in the middle of that (fonts load one at a time).
+    static_cast<MainCanvas*>(Canvas)->beforeFirstPaint = [this] {
+        const auto pixels = [](const QRectF& tw) { return QSize(twips::toPxX(tw.width()), twips::toPxY(tw.height())); };
+        logo->setPixmap(pictures::logo(pixels(logoTw)));
+        Image1->setPixmap(pictures::banner(pixels(image1Tw)));
+        Image2->setPixmap(pictures::versionStrip(pixels(tavreloTw)));
     };
-    if (s_firstFrameFirst) {
-        auto* canvas = static_cast<MainCanvas*>(Canvas);
-        canvas->onFirstShow = [laidOut] { laidOut->set_value(); };
-        canvas->beforeFirstPaint = std::move(setPictures);
-    } else
-        setPictures();
 
     if (QScreen* s = QGuiApplication::primaryScreen())
         setGeometry(s->geometry());
@@ -335,7 +262,7 @@ void Student::buildCanvas()
     Adodc1 = new DataControl(this);
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
 
-    // Their pictures are set once drawn, at the end of the window's construction.
+    // Their pictures are set before the canvas is first painted.
     logo = new QLabel(Canvas);
     logo->setObjectName(QStringLiteral("logo"));
     Image1 = new QLabel(Canvas);
@@ -367,10 +294,7 @@ void Student::buildCanvas()
         Label1[i] = l;
     }
 
-    if (!s_firstFrameFirst)
-        buildHiddenParts();
-    else
-        makeHiddenPartsBeforeInput();
+    makeHiddenPartsBeforeInput();
 }
 
 void Student::buildHiddenParts()
@@ -433,8 +357,6 @@ void Student::buildHiddenParts()
     }
 }
 
-void Student::firstFrameFirst(bool on) { s_firstFrameFirst = on; }
-
 void Student::placeLogo()
 {
     // The logo and its banner stand at the right of the screen.
@@ -457,12 +379,8 @@ void Student::Form_Load()
     Letter_Colours[3] = QColor(128, 128, 128);
     placeLogo();
     // The load's pause only lets pending events run, and nothing of the window is on the
-    // screen yet: at the program's start it is owed to the first activation, which takes
-    // it after the window's first frame, before anything else it does.
-    if (s_firstFrameFirst)
-        m_loadPauseOwed = true;
-    else
-        Wait_Ms(10);
+    // screen yet: the first activation takes it after the window's first frame, before
+    // anything else it does.
     setMenuEnabled(Processes, false);
     for (int i = 1; i <= 7; ++i)
         Letter_Angle[i] = 51 * i;

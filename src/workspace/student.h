@@ -244,14 +244,10 @@ public:
     // --- end of recalculation, score entry and bulk editing -------------------------------------
 
     // --- Handlers --------------------------------------------------------------------------------
-    // Asked by the program's start before the window is made: the window shows its first
-    // frame before anything it does not show, its hidden parts are made right after that
-    // frame, and the first activation's work waits for it. Without it (tests) the window
-    // is whole once made and activates at once.
-    // (off again for the windows made after it: a new run in the same process, as tests make)
-    static void firstFrameFirst(bool on = true);
-    // The result view, the panels over it and the waiting banners: everything of the window
-    // that is hidden when it comes up. Made once.
+    // The window shows its first frame before anything it does not show: the result view,
+    // the panels over it and the waiting banners (its hidden parts) are made by the first
+    // activation, which waits for that frame when the window is on its way to the screen,
+    // or by the user's first click or key if that comes sooner. Made once.
     void buildHiddenParts();
     // True once the first activation's work has run to its end.
     bool startUpWorkDone() const { return First_Activation_Count != 0 && !m_activating; }
@@ -315,7 +311,6 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildCanvas();
-    inline static bool s_firstFrameFirst = false;
     // Until they are made, the first click or key of the user makes them before it is
     // handled (student_startup.cpp).
     void makeHiddenPartsBeforeInput();
@@ -326,7 +321,6 @@ private:
     // The first activation waits for the window's first frame (student_startup.cpp).
     bool waitForFirstFrame();
     bool m_firstFrameWaited = false;
-    bool m_loadPauseOwed = false;
 };
 
 // Enables the menu "  Scores  " and the item "Display Zararo" once a result is open.

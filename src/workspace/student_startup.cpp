@@ -28,10 +28,8 @@ void Student::Form_Activate()
     // The pauses below let other activations through; the work runs once.
     m_activating = true;
 
-    if (m_loadPauseOwed) {
-        m_loadPauseOwed = false;
-        Wait_Ms(10);
-    }
+    // The load's pause, then the activation's own.
+    Wait_Ms(10);
     Wait_Ms(10);
     // The lock is taken before anything is deleted: a second start must leave the files
     // of the running instance alone, so it may only create folders before it gives up.
@@ -123,7 +121,7 @@ void Student::makeHiddenPartsBeforeInput() { new HiddenPartsOnInput(this); }
 
 bool Student::waitForFirstFrame()
 {
-    if (!s_firstFrameFirst || m_firstFrameWaited)
+    if (m_firstFrameWaited)
         return false;
     QWindow* w = windowHandle();
     if (!isVisible() || !w || w->isExposed())

@@ -94,7 +94,7 @@ void SqliteOrderTest::expectSameOrder()
     std::vector<qint64> rids;
     for (const QVariantList& r : std::as_const(read.rows))
         rids.push_back(r.at(0).toLongLong());
-    // The same rows as a recordset holds them, cell by cell.
+    // The rows as a recordset holds them, cell by cell.
     Held_Rows held;
     ASSERT_TRUE(db.query(QStringLiteral("select rid, a, b from t"), {}, nullptr,
                          [&held](sqlite3_stmt* st) { held.appendRead(st); }));
@@ -109,13 +109,10 @@ void SqliteOrderTest::expectSameOrder()
         for (Sort_Term& term : terms)
             term.field = term.name == QStringLiteral("a") ? 1 : 2;
         std::vector<int> order;
-        ASSERT_TRUE(sqliteorder::sortRows(read.rows, terms, rids, &order));
+        ASSERT_TRUE(sqliteorder::sortRows(held, terms, rids, &order));
         QList<qint64> sorted;
         for (const int r : order)
             sorted << rids.at(size_t(r));
-        std::vector<int> heldOrder;
-        ASSERT_TRUE(sqliteorder::sortRows(held, terms, rids, &heldOrder));
-        EXPECT_EQ(heldOrder, order);
 
         Database::Rows expected;
         ASSERT_TRUE(db.query(QStringLiteral("select rid from t order by %1, rid").arg(by), {}, &expected));

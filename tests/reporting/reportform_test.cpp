@@ -12,6 +12,7 @@
 #include "reporting/rules/reportdata.h"
 #include "reporting/rules/reportgrading.h"
 #include "reports/reportwindow.h"
+#include "support/main_window.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
 #include "workspace/resultfile/resultfile.h"
@@ -66,8 +67,7 @@ protected:
     static void startMain()
     {
         Main_Caption = QStringLiteral("R E S U L T    V E R S I O N    2 0 23");
-        Student::instance().show();
-        Student::instance().Form_Activate();
+        startedMainWindow();
     }
     // A new run of the program: every window gone and the shared state as at start.
     void restart()

@@ -7,6 +7,7 @@
 #include "platform/core/recordset.h"
 #include "platform/ui/numberedtoolbar.h"
 #include "platform/ui/panelstatusbar.h"
+#include "support/main_window.h"
 #include "support/keys.h"
 #include "support/qt_print.h"
 #include "support/result_fixture.h"
@@ -85,8 +86,7 @@ protected:
     {
         Main_Caption = QStringLiteral("R E S U L T    V E R S I O N    2 0 23");
         QDir().mkpath(folders::settingsDir());
-        Student::instance().show();
-        Student::instance().Form_Activate();
+        startedMainWindow();
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/recordset.h"
 #include "platform/ui/panelstatusbar.h"
+#include "support/main_window.h"
 #include "support/qt_print.h"
 #include "support/result_fixture.h"
 #include "support/keys.h"
@@ -37,6 +38,7 @@ protected:
     {
         QDir().mkpath(folders::settingsDir());
         Main_Caption = QStringLiteral("R E S U L T    V E R S I O N    2 0 23");
+        startedMainWindow();
         path = inRoot("2024_2025/EDU1112024-2025.Rst");
         ASSERT_TRUE(writeResult(path, {}, {"A1", "A2"}));
         Result_Path = path;

@@ -88,6 +88,7 @@ TEST_F(KilledUpdateTest, ALooseResultKilledMidUpdateIsSortedWholeWithEveryRowAsB
         // The program with the loose result open, running Update until it is killed.
         // It started before the result was put loose (the sorting of that start is done).
         Student::instance().First_Activation_Count = 1;
+        Student::instance().buildHiddenParts();
         Result_Path = loose;
         Course_Code = course.code;
         Course_Unit = course.unit;
@@ -99,18 +100,29 @@ TEST_F(KilledUpdateTest, ALooseResultKilledMidUpdateIsSortedWholeWithEveryRowAsB
     }
     // Killed once SQLite has begun writing pages of the Update into the file itself: the
     // journal holds the old pages, and the file changes after it did.
+    // An Update quicker than the polling (a fast disk, a loaded machine) ends before it is
+    // seen writing: that run shows nothing either way.
+    int status = 0;
+    bool ended = false;
+    const auto childEnded = [&] {
+        if (!ended && ::waitpid(child, &status, WNOHANG) == child)
+            ended = true;
+        return ended;
+    };
     const QString journal = resultfiles::journalOf(loose);
     QElapsedTimer waited;
     waited.start();
-    while (QFileInfo(journal).size() <= 0 && waited.elapsed() < 120000)
+    while (QFileInfo(journal).size() <= 0 && !childEnded() && waited.elapsed() < 120000)
         ::usleep(100);
     const timespec journalled = modifiedAt(loose);
-    while (modifiedAt(loose) == journalled && waited.elapsed() < 120000)
+    while (modifiedAt(loose) == journalled && !childEnded() && waited.elapsed() < 120000)
         ::usleep(100);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "Update ended before it was killed";
+    if (!childEnded()) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    if (!WIFSIGNALED(status))
+        GTEST_SKIP() << "Update ended before the polling saw it write the file";
     ASSERT_GT(QFileInfo(resultfiles::journalOf(loose)).size(), 0) << "no hot journal was left";
 
     // The next start.

@@ -9,6 +9,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/recordset.h"
 #include "platform/ui/datagrid.h"
+#include "support/main_window.h"
 #include "support/result_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
@@ -33,8 +34,7 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(folders::settingsDir());
-        Student::instance().show();
-        Student::instance().Form_Activate();
+        startedMainWindow();
     }
     void TearDown() override
     {

@@ -7,6 +7,7 @@
 #include "platform/ui/filechooser.h"
 #include "platform/ui/numberedtoolbar.h"
 #include "platform/ui/panelstatusbar.h"
+#include "support/main_window.h"
 #include "support/qt_print.h"
 #include "support/queued_input.h"
 #include "support/result_fixture.h"
@@ -44,7 +45,7 @@ protected:
     {
         Main_Caption = QStringLiteral("R E S U L T    V E R S I O N    2 0 23");
         QDir().mkpath(folders::settingsDir());
-        Student::instance();
+        startedMainWindow();
         ASSERT_TRUE(writeResult(s2425("EDU1112024-2025.Rst"), {}, {"U/15/1234", "ABC"}));
         ASSERT_TRUE(writeResult(s2425("GSE1012024-2025.Rst"),
                                 Fixture_Course{.code = "GSE101", .title = "General Studies", .lecturerName = "Bola Ade",

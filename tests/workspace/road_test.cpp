@@ -14,6 +14,7 @@
 #include "support/qt_print.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
+#include "support/wait_for.h"
 #include "workspace/createnewr.h"
 #include "workspace/openfile.h"
 #include "workspace/rules/mainmodule.h"
@@ -123,6 +124,8 @@ TEST_F(RoadTest, ATypicalSessionFromANewResultToItsPdfSheet)
     Main_Caption.clear();
     s().show();
     activate(s());
+    // The start-up work follows the window's first frame.
+    ASSERT_TRUE(waitFor([] { return s().startUpWorkDone(); }));
     ASSERT_EQ(s().First_Activation_Count, 1);
     EXPECT_TRUE(QFileInfo(folders::settingsDir()).isDir());
     EXPECT_TRUE(QFileInfo(folders::zararoRoot()).isDir());

@@ -4,6 +4,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/recordset.h"
 #include "platform/ui/panelstatusbar.h"
+#include "support/main_window.h"
 #include "support/qt_print.h"
 #include "support/result_fixture.h"
 #include "support/scripted_host.h"
@@ -30,7 +31,7 @@ protected:
     {
         QDir().mkpath(folders::settingsDir());
         Main_Caption = QStringLiteral("R E S U L T    V E R S I O N    2 0 23");
-        Student::instance();
+        startedMainWindow();
     }
     void TearDown() override
     {

@@ -7,10 +7,10 @@
 #include "platform/core/folders.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
+#include "support/wait_for.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -20,26 +20,12 @@ namespace {
 
 class FirstFrameFirstTest : public HomeTest {
 protected:
-    void SetUp() override
-    {
-        Student::firstFrameFirst();
-        s = &Student::instance();
-    }
+    void SetUp() override { s = &Student::instance(); }
     void TearDown() override
     {
         if (Student::exists())
             Student::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Student::firstFrameFirst(false);
-    }
-    // Lets events run until the condition holds (or a generous time has passed).
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 10000)
-            Wait_Ms(5);
-        return done();
     }
     Student* s = nullptr;
     ScriptedHost host;

@@ -6,6 +6,7 @@
 #include "platform/ui/panelstatusbar.h"
 #include "platform/ui/sendkeys.h"
 #include "platform/ui/twips.h"
+#include "support/main_window.h"
 #include "support/result_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
@@ -377,7 +378,7 @@ TEST_F(StudentTest, StatusColoursCycleInTheirFixedOrder)
 
 TEST_F(StudentTest, LogoLettersCircleOffTheGridAndChangeColourEvery70Ticks)
 {
-    Student& s = student();
+    Student& s = startedMainWindow();
     s.Timerlogo->stop();
     // The grid reaches to the middle of the letters' circle.
     const double gridRight = s.logoTw.left() + 800;

@@ -1,5 +1,11 @@
 // Taking up the rows a recordset holds again instead of reading them, when they are provably
 // what a fresh read of the record source would give.
+//
+// The data control and its recordset are one unit, hence friends, and this file defines
+// members of both: the recordset lives inside its control, which owns the connection and
+// fills and empties it; here the control's connection, record source and file state prove
+// the rows still what the file holds, and the recordset's rows, keys and order are taken up
+// again in the same step.
 
 #include "platform/core/datacontrol.h"
 

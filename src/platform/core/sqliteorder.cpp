@@ -7,18 +7,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
 
 namespace sqliteorder {
 
 namespace {
-
-// Whole numbers and doubles compare by value, as the file compares them, only if one type
-// holds both exactly: a 64-bit integer needs 64 bits of mantissa.
-static_assert(std::numeric_limits<long double>::digits >= 64,
-              "sorting needs a long double that holds every 64-bit integer exactly");
 
 // One value as the database orders it: empty first, then numbers by value, then texts by
 // their UTF-8 bytes (with A-Z read as a-z under NOCASE), then anything else by its bytes.
@@ -26,7 +21,9 @@ static_assert(std::numeric_limits<long double>::digits >= 64,
 // next to nothing.
 struct Sort_Key {
     int kind = 0;
-    long double number = 0;  // exact for every whole number and every double (see above)
+    bool whole = false;  // a number: the integer, else the double
+    qint64 integer = 0;
+    double real = 0;
     size_t offset = 0;
     size_t length = 0;
 };
@@ -83,7 +80,7 @@ bool makeSortKey(const QVariant& v, bool nocase, std::string& bytes, Sort_Key& k
     case QMetaType::Double:
     case QMetaType::Float:
         k.kind = 1;
-        k.number = static_cast<long double>(v.toDouble());
+        k.real = v.toDouble();
         return true;
     case QMetaType::QString:
         k.kind = 2;
@@ -103,9 +100,38 @@ bool makeSortKey(const QVariant& v, bool nocase, std::string& bytes, Sort_Key& k
         if (!tablecolumns::isNumberValue(v))
             return false;
         k.kind = 1;
-        k.number = static_cast<long double>(v.toLongLong());
+        k.whole = true;
+        k.integer = v.toLongLong();
         return true;
     }
+}
+
+// A whole number against a double by their exact values, as the file compares them: no
+// one type holds both exactly (a double holds 53 bits of a 64-bit integer).
+int compareWholeToReal(qint64 i, double r)
+{
+    if (std::isnan(r))
+        return 0;
+    if (r < -9223372036854775808.0)
+        return 1;
+    if (r >= 9223372036854775808.0)
+        return -1;
+    // Within the integers' range the double's whole part is an integer exactly; equal to it,
+    // the integer is a double exactly too, and the fraction decides.
+    const qint64 whole = qint64(r);
+    if (i != whole)
+        return i < whole ? -1 : 1;
+    const double d = double(i);
+    return d < r ? -1 : (d > r ? 1 : 0);
+}
+
+int compareNumbers(const Sort_Key& a, const Sort_Key& b)
+{
+    if (a.whole && b.whole)
+        return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+    if (!a.whole && !b.whole)
+        return a.real < b.real ? -1 : (a.real > b.real ? 1 : 0);
+    return a.whole ? compareWholeToReal(a.integer, b.real) : -compareWholeToReal(b.integer, a.real);
 }
 
 int compareKeys(const Sort_Key& a, const Sort_Key& b, const char* bytes)
@@ -115,7 +141,7 @@ int compareKeys(const Sort_Key& a, const Sort_Key& b, const char* bytes)
     if (a.kind == 0)
         return 0;
     if (a.kind == 1)
-        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+        return compareNumbers(a, b);
     const size_t n = std::min(a.length, b.length);
     const int c = n > 0 ? std::memcmp(bytes + a.offset, bytes + b.offset, n) : 0;
     if (c != 0)
@@ -251,15 +277,6 @@ bool sortKeyed(int n, const QList<Sort_Term>& terms, const std::vector<qint64>& 
 
 }  // namespace
 
-bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, const std::vector<qint64>& ties,
-              std::vector<int>* order)
-{
-    return sortKeyed(int(rows.size()), terms, ties, order,
-                     [&](int r, const Sort_Term& term, std::string& bytes, Sort_Key& key) {
-                         return makeSortKey(rows.at(r).at(term.field), term.nocase, bytes, key);
-                     });
-}
-
 bool sortRows(const Held_Rows& rows, const QList<Sort_Term>& terms, const std::vector<qint64>& ties,
               std::vector<int>* order)
 {
@@ -273,11 +290,12 @@ bool sortRows(const Held_Rows& rows, const QList<Sort_Term>& terms, const std::v
                              return true;
                          case Held_Rows::Cell::Integer:
                              key.kind = 1;
-                             key.number = static_cast<long double>(c.integer);
+                             key.whole = true;
+                             key.integer = c.integer;
                              return true;
                          case Held_Rows::Cell::Real:
                              key.kind = 1;
-                             key.number = static_cast<long double>(c.real);
+                             key.real = c.real;
                              return true;
                          case Held_Rows::Cell::Text:
                              key.kind = 2;

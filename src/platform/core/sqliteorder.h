@@ -31,8 +31,6 @@ bool tableOrder(sqlite3* db, const QString& source, QString* table, QList<Sort_T
 // The order of the rows by the terms (fields set), as the file sorts them; rows equal in
 // every term in the order of their ties. False when a value is of a kind the rows are never
 // read as, or there are no terms.
-bool sortRows(const QList<QVariantList>& rows, const QList<Sort_Term>& terms, const std::vector<qint64>& ties,
-              std::vector<int>* order);
 bool sortRows(const Held_Rows& rows, const QList<Sort_Term>& terms, const std::vector<qint64>& ties,
               std::vector<int>* order);
 

@@ -3,6 +3,7 @@
 #include "platform/core/messagehost.h"
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
+#include "platform/ui/bands.h"
 #include "platform/ui/twips.h"
 
 #include <QAbstractTableModel>
@@ -25,27 +26,24 @@
 
 namespace {
 
-// Paints the vertical scroll bar in bands of a few dozen rows. The style fills its groove
-// with a gradient, and a fill as tall as the grid is shared out among helper threads, whose
-// waking cost more than the fill. Each band is the whole bar painted onto a picture as tall
-// as the band and copied into place (the style sets clips of its own, so a clip alone does
-// not hold it to the band); the bar paints every pixel opaque, so the copy is the same
-// pixels as one fill.
+// Paints the vertical scroll bar in bands (bands.h): the style fills its groove with a
+// gradient as tall as the grid. Each band is the whole bar painted onto a picture as tall as
+// the band and copied into place (the style sets clips of its own, so a clip alone does not
+// hold it to the band); the bar paints every pixel opaque, so the copy is the same pixels as
+// one fill.
 class BandedScrollBarStyle final : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override
     {
-        constexpr int kBand = 48;
         const QRect area = option->rect;
-        if (control != CC_ScrollBar || area.height() <= kBand || !widget) {
+        if (control != CC_ScrollBar || area.height() <= bands::kHeight || !widget) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
         const qreal ratio = widget->devicePixelRatioF();
-        for (int top = area.top(); top <= area.bottom(); top += kBand) {
-            const QRect band(area.left(), top, area.width(), qMin(kBand, area.bottom() - top + 1));
+        bands::forEach(area, [&](const QRect& band) {
             QPixmap piece(band.size() * ratio);
             piece.setDevicePixelRatio(ratio);
             piece.fill(Qt::transparent);
@@ -54,7 +52,7 @@ public:
             QProxyStyle::drawComplexControl(control, option, &p, widget);
             p.end();
             painter->drawPixmap(band.topLeft(), piece);
-        }
+        });
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/core/programsettings.h"
 #include "platform/ui/datagrid.h"
 #include "results_site.h"
+#include "support/main_window.h"
 #include "support/result_fixture.h"
 #include "support/scripted_host.h"
 #include "support/wait_for.h"
@@ -47,8 +48,7 @@ protected:
         settings.sync();
         Register_Upload_Window();
 
-        Student::instance().show();
-        Student::instance().Form_Activate();
+        startedMainWindow();
         ASSERT_TRUE(writeResult(path(), {}, {QStringLiteral("NCE/2024/001"), QStringLiteral("NCE/2024/002")}));
         Result_Path = path();
         Course_Code = QStringLiteral("EDU111");

@@ -8,6 +8,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/programsettings.h"
 #include "../upload/results_site.h"
+#include "support/main_window.h"
 #include "support/result_fixture.h"
 #include "support/scripted_host.h"
 #include "support/wait_for.h"
@@ -38,8 +39,7 @@ protected:
         settings.setValue(QStringLiteral("Upload/Account"), QStringLiteral("EXAMS OFFICE"));
         settings.sync();
 
-        Student::instance().show();
-        Student::instance().Form_Activate();
+        startedMainWindow();
         const QString path = folders::join(folders::zararoRoot(), QStringLiteral("2024_2025/EDU1112024-2025.Rst"));
         ASSERT_TRUE(writeResult(path, {}, {QStringLiteral("NCE/2024/001")}));
         Result_Path = path;
