@@ -2,10 +2,13 @@
 // What the benchmarks that weigh a command against one bare statement share: a reporter that
 // keeps each benchmark's time, and the closing line that compares the two.
 
+#include "platform/core/events.h"
 #include "platform/core/folders.h"
+#include "workspace/student.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -31,6 +34,20 @@ inline void homeIn(const QTemporaryDir& dir)
     qputenv("HOME", QFile::encodeName(dir.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral(".config"))));
     QDir().mkpath(folders::settingsDir());
+}
+
+// The main window as the program starts it: shown, with its start-up work (which follows
+// its first frame) done.
+inline Student& startedMainWindow()
+{
+    Student& s = Student::instance();
+    s.show();
+    s.Form_Activate();
+    QElapsedTimer waited;
+    waited.start();
+    while (!s.startUpWorkDone() && waited.elapsed() < 20000)
+        Wait_Ms(10);
+    return s;
 }
 
 // Prints the usual table and keeps each benchmark's time for the comparison at the end.

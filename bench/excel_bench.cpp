@@ -101,7 +101,7 @@ bool makeSheet(const QString& path)
 // The main window with a copy of a result open and shown.
 Student& openCopy(const QString& source)
 {
-    Student& s = Student::instance();
+    Student& s = bench::startedMainWindow();
     s.Adodc1->Close();
     copyOver(source, g_work);
     Result_Path = g_work;

@@ -109,8 +109,7 @@ void BM_BareUpdate(benchmark::State& state)
 // The real command: the main window with the result on screen, "Update" and all it shows.
 void BM_Recalculation(benchmark::State& state)
 {
-    Student& s = Student::instance();
-    s.show();
+    Student& s = bench::startedMainWindow();
     Result_Path = g_work;
     Course_Level = QStringLiteral("NCE 1");
     Course_Unit = 3;

@@ -99,8 +99,7 @@ void BM_BareQuery(benchmark::State& state)
 // file, loads the rows, lays the grid and its columns out; then the grid paints.
 void BM_ResultView(benchmark::State& state)
 {
-    Student& s = Student::instance();
-    s.show();
+    Student& s = bench::startedMainWindow();
     Result_Path = g_path;
     Course_Unit = 3;
     for (auto _ : state) {
