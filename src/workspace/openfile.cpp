@@ -9,6 +9,7 @@
 #include "platform/core/vbtext.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/filechooser.h"
+#include "platform/ui/heldpainting.h"
 #include "platform/ui/numberedtoolbar.h"
 #include "platform/ui/panelstatusbar.h"
 #include "platform/ui/twips.h"
@@ -162,6 +163,8 @@ OpenFile::OpenFile() : Form<OpenFile>(Qt::Tool | Qt::FramelessWindowHint)
 
     Timer1 = keepInFront(400);
     centreOnScreen();
+    // Building it took a good part of each opening.
+    setKeptBetweenUses(true);
 }
 
 void OpenFile::paintEvent(QPaintEvent*)
@@ -185,6 +188,19 @@ void OpenFile::Form_Activate()
     Do_Events();
     if (Open_Mode == 2)
         Set_Copy_Layout();
+}
+
+void OpenFile::Form_Reuse()
+{
+    // What a use changes of the window as built: the preview and the actions of the file
+    // picked, the copy button, the place it was moved to and the control last focused.
+    clearPreview();
+    setActionsEnabled(false);
+    COP->hide();
+    Picked_Folder.clear();
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    centreOnScreen();
 }
 
 void OpenFile::Form_Unload()
@@ -302,6 +318,8 @@ void OpenFile::BackupDir_Click()
 void OpenFile::Set_Copy_Layout()
 {
     m_copyLayout = true;
+    // The layout moves and hides controls for good; the next use builds the window anew.
+    setKeptBetweenUses(false);
     OppenFile->hide();
     Del->hide();
     Desktop->hide();
@@ -350,22 +368,26 @@ void OpenFile::OppenFile_Click()
     Result_Path = opened;
 
     Student& s = Student::instance();
-    Show_Course_On_Main();
-    Grade_Count_A = Grade_Count_B = Grade_Count_C = Grade_Count_D = Grade_Count_E = Grade_Count_F = 0;
-    s.clearCountBoxes();
-    s.ToolBar1->item(9)->setEnabled(true);
+    {
+        // The main window is painted once the grid is laid out, not at each step on the way.
+        const Held_Painting held(&s);
+        Show_Course_On_Main();
+        Grade_Count_A = Grade_Count_B = Grade_Count_C = Grade_Count_D = Grade_Count_E = Grade_Count_F = 0;
+        s.clearCountBoxes();
+        s.ToolBar1->item(9)->setEnabled(true);
 
-    setMainEnabled(true);
-    Do_Events();
-    s.Framedistri->hide();
-    s.DataGrid1->hide();
-    s.Fnd->hide();
-    Enable_Result_Menus();
-    setMainEnabled(true);
-    // A view that was on show only hides on the first call; the second shows the new rows.
-    s.display_Result();
-    if (s.Framedistri->isHidden())
+        setMainEnabled(true);
+        Do_Events();
+        s.Framedistri->hide();
+        s.DataGrid1->hide();
+        s.Fnd->hide();
+        Enable_Result_Menus();
+        setMainEnabled(true);
+        // A view that was on show only hides on the first call; the second shows the new rows.
         s.display_Result();
+        if (s.Framedistri->isHidden())
+            s.display_Result();
+    }
     Do_Events();
     Unload();
 }

@@ -62,6 +62,8 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload() override;
+    // The window stays built between openings; the next one starts from it as built.
+    void Form_Reuse() override;
 
     void Desktop_Click();
     void DafaultDir_Click();

@@ -8,6 +8,7 @@
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/heldpainting.h"
 #include "platform/ui/typinglimit.h"
 #include "platform/ui/twips.h"
 #include "workspace/resultfile/resultfile.h"
@@ -326,12 +327,7 @@ void Student::bindAndLayOut(const QString& recordSource)
     // The grid is painted once, when it is laid out: the events let through below would
     // otherwise paint it with the rows new and the columns not yet set, only for the
     // steps after them to have it painted again.
-    struct HeldPainting {
-        QWidget* w;
-        bool was;
-        explicit HeldPainting(QWidget* grid) : w(grid), was(grid->updatesEnabled()) { w->setUpdatesEnabled(false); }
-        ~HeldPainting() { w->setUpdatesEnabled(was); }
-    } held(DataGrid1);
+    const Held_Painting held(DataGrid1);
     Wait_Ms(5);
     Adodc1->setConnectionString(Connection_String(Result_Path));
     Adodc1->setRecordSource(recordSource);

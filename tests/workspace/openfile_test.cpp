@@ -21,8 +21,10 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,92 @@ TEST_F(OpenFileTest, OpeningLoadsTheHeaderAndShowsTheCourse)
     EXPECT_TRUE(s.isEnabled());
     EXPECT_FALSE(OpenFile::exists());
     EXPECT_TRUE(host.shown().isEmpty());
+}
+
+TEST_F(OpenFileTest, OpeningPaintsTheMainWindowOnlyWithTheNewRowsInTheGrid)
+{
+    Student& s = Student::instance();
+    // Every paint of the main window or of anything on it, and whether the grid showed the
+    // opened result's two rows by then.
+    class PaintWatch final : public QObject {
+    public:
+        explicit PaintWatch(Student& s) : m_s(s) { qApp->installEventFilter(this); }
+        ~PaintWatch() override { qApp->removeEventFilter(this); }
+        int paints = 0;
+        QStringList early;
+
+    protected:
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (e->type() == QEvent::Paint && w && w->window() == &m_s) {
+                ++paints;
+                if (m_s.DataGrid1->isHidden() || m_s.Adodc1->Recordset().RecordCount() != 2)
+                    early << w->objectName() + QStringLiteral(":") + QLatin1String(w->metaObject()->className());
+            }
+            return false;
+        }
+
+    private:
+        Student& m_s;
+    };
+    OpenFile& w = showIn(inRoot("2024_2025"));
+    ASSERT_TRUE(pick(w, "EDU1112024-2025.Rst"));
+    Do_Events();
+    PaintWatch watch(s);
+    w.OppenFile_Click();
+    Do_Events();
+    EXPECT_GT(watch.paints, 0);
+    EXPECT_TRUE(watch.early.isEmpty()) << watch.early.join(u' ').toStdString();
+    EXPECT_FALSE(s.DataGrid1->isHidden());
+    EXPECT_TRUE(s.updatesEnabled());
+    EXPECT_TRUE(s.DataGrid1->updatesEnabled());
+}
+
+TEST_F(OpenFileTest, TheWindowIsKeptBetweenOpeningsAndComesBackAsBuilt)
+{
+    // A use that leaves its marks: a file previewed, the unit box typed in and focused, the
+    // window moved.
+    OpenFile& first = showIn(inRoot("2024_2025"));
+    const QPoint builtAt = first.pos();
+    ASSERT_TRUE(pick(first, "GSE1012024-2025.Rst"));
+    first.Un->setFocus();
+    first.Un->setText(QStringLiteral("9"));
+    first.move(builtAt + QPoint(40, 30));
+    QPointer<OpenFile> kept(&first);
+    first.cancel_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(OpenFile::exists());
+    ASSERT_FALSE(kept.isNull()) << "the window was not kept";
+
+    OpenFile& again = showIn(inRoot("2024_2025"));
+    EXPECT_EQ(&again, kept.data());
+    EXPECT_FALSE(Student::instance().isEnabled());
+    EXPECT_FALSE(again.OppenFile->isEnabled());
+    EXPECT_FALSE(again.Del->isEnabled());
+    EXPECT_TRUE(again.Tc->text().isEmpty());
+    EXPECT_TRUE(again.Un->text().isEmpty());
+    EXPECT_TRUE(again.Picked_Folder.isEmpty());
+    const QPoint reusedAt = again.pos();
+    const QImage reused = again.grab().toImage();
+
+    // The same opening on a window built afresh looks the same.
+    delete &again;
+    OpenFile& fresh = showIn(inRoot("2024_2025"));
+    EXPECT_EQ(fresh.pos(), reusedAt);
+    EXPECT_EQ(fresh.grab().toImage(), reused);
+
+    // After the copy layout, which moves controls for good, the next window is built anew.
+    fresh.cancel_Click();
+    OpenFile& copying = showIn(inRoot("2024_2025"), 2);
+    ASSERT_TRUE(copying.copyLayout());
+    copying.cancel_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    OpenFile& next = showIn(inRoot("2024_2025"));
+    EXPECT_FALSE(next.copyLayout());
+    EXPECT_FALSE(next.OppenFile->isHidden());
+    EXPECT_TRUE(next.COPPY->isHidden());
+    EXPECT_EQ(next.OsenXPForm1->text(), QStringLiteral("  Open Existing Zararo File:   .Rst"));
 }
 
 TEST_F(OpenFileTest, AClickWhileTheOpenRunsIsDropped)

@@ -56,7 +56,16 @@ void FormBase::Unload()
     }
     if (m_modal)
         setMainEnabled(true);
+    if (m_keep && keepForNextUse())
+        return;
     deleteLater();
+}
+
+void FormBase::reuse()
+{
+    m_unloading = false;
+    m_loaded = false;
+    Form_Reuse();
 }
 
 void FormBase::bringToFront()

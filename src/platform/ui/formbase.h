@@ -2,10 +2,11 @@
 // The base of every window of the program.
 //
 // Each window has one default instance, made the first time it is used (instance()) and
-// destroyed when it is unloaded; the next use makes a fresh one. Three hooks follow the
-// window's life: Form_Load when the instance is made, Form_Activate when the user moves to
-// it from another of our windows (returning from a message box is not a move between
-// windows), Form_Unload when it goes away.
+// destroyed when it is unloaded; the next use makes a fresh one (or takes up the one kept,
+// see setKeptBetweenUses). Three hooks follow the window's life: Form_Load when the
+// instance is made, Form_Activate when the user moves to it from another of our windows
+// (returning from a message box is not a move between windows), Form_Unload when it goes
+// away.
 //
 // Dialogs are modal by convention: a dialog window disables the main window when it loads
 // and every way out of it (Unload, the window being closed, the instance being destroyed)
@@ -13,6 +14,8 @@
 
 #include <QPointer>
 #include <QWidget>
+
+#include <utility>
 
 class QTimer;
 
@@ -50,6 +53,11 @@ protected:
 
     // Call in the constructor of a dialog window.
     void setModalByConvention(bool on) { m_modal = on; }
+    // A window that is dear to build may stay built when it is unloaded: hidden, and no
+    // longer the default instance, it becomes the next use's instance, which Form_Reuse puts
+    // back as it was built before the load runs again. Off again, the next use builds anew.
+    void setKeptBetweenUses(bool on) { m_keep = on; }
+    virtual void Form_Reuse() {}
     bool modalByConvention() const { return m_modal; }
     // Brings the window to the front every intervalMs (see bringToFront).
     QTimer* keepInFront(int intervalMs);
@@ -62,9 +70,14 @@ protected:
     // Made by Form<T>::instance(): runs the load once the object is complete.
     void runLoad();
     virtual void releaseInstance() {}
+    // Keeps the unloaded window for the next use; false when there is one kept already.
+    virtual bool keepForNextUse() { return false; }
+    // Takes a kept window up again as the next use's instance.
+    void reuse();
 
 private:
     bool m_modal = false;
+    bool m_keep = false;
     bool m_unloading = false;
     bool m_loaded = false;
     static QPointer<QWidget> s_main;
@@ -80,7 +93,11 @@ public:
     static T& instance()
     {
         if (!s_instance) {
-            T* made = new T();
+            T* made = std::exchange(s_kept, nullptr);
+            if (made)
+                made->reuse();
+            else
+                made = new T();
             s_instance = made;
             made->runLoad();
             return *made;
@@ -114,13 +131,26 @@ public:
 
 protected:
     explicit Form(Qt::WindowFlags flags = {}) : FormBase(flags) {}
-    ~Form() override { releaseInstance(); }
+    ~Form() override
+    {
+        releaseInstance();
+        if (s_kept && static_cast<Form<T>*>(s_kept) == this)
+            s_kept = nullptr;
+    }
     void releaseInstance() override
     {
         if (s_instance && static_cast<Form<T>*>(s_instance) == this)
             s_instance = nullptr;
     }
+    bool keepForNextUse() override
+    {
+        if (s_kept)
+            return false;
+        s_kept = static_cast<T*>(this);
+        return true;
+    }
 
 private:
     inline static T* s_instance = nullptr;
+    inline static T* s_kept = nullptr;
 };
