@@ -240,19 +240,4 @@ TEST_F(ExcelExportTest, AFailedSaveIsReportedAndTheViewComesBack)
 
 namespace {
 
-TEST_F(ExcelExportTest, Screenshot)
-{
-    const QByteArray dir = qgetenv("ZARARO_SHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
-    open({{QStringLiteral("14/13500"), 1, 0, 0, 5}});
-    s().resize(1280, 900);
-    bool saved = false;
-    Watching_Host watch(&host, [&](const QString&) {
-        saved = s().grab().save(QString::fromLocal8Bit(dir) + "/excel_export_banner.png");
-    });
-    s().ConvExcel_Click();
-    EXPECT_TRUE(saved);
-}
-
 }  // namespace

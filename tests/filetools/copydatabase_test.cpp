@@ -249,24 +249,4 @@ TEST_F(CopyDataBaseTest, TheMenuItemAndToolbarItem13NeedAnOpenResult)
     EXPECT_FALSE(s().isEnabled());
 }
 
-TEST_F(CopyDataBaseTest, Screenshot)
-{
-    const QByteArray dir = qgetenv("ZARARO_SHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
-    openResult({{"14/13500"}});
-    writeResult(folders::join(stick(), "GSE1012024-2025.Rst"));
-    writeResult(folders::join(stick(), kName));
-    CopyDataBase& w = showCopy();
-    w.show();
-    ASSERT_TRUE(w.Chooser->goTo(stick()));
-    ASSERT_TRUE(w.Chooser->selectName(kName));
-    Do_Events();
-    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/copydatabase.png"));
-    w.Waitng->move((w.width() - w.Waitng->width()) / 2, (w.height() - w.Waitng->height()) / 3);
-    w.Waitng->show();
-    Do_Events();
-    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/copydatabase_wait.png"));
-}
-
 }  // namespace

@@ -160,18 +160,4 @@ TEST_F(CvtTest, AFailedConversionLeavesTheResultAsItWasAndOpen)
 
 namespace {
 
-TEST_F(CvtTest, Screenshot)
-{
-    const QByteArray dir = qgetenv("ZARARO_SHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
-    openFull();
-    writeFile(Convert_Marker_Path());
-    CVT& w = showWindow();
-    w.Waitng->move((w.width() - w.Waitng->width()) / 2, (w.height() - w.Waitng->height()) / 3);
-    w.Waitng->show();
-    Do_Events();
-    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/cvt.png"));
-}
-
 }  // namespace

@@ -181,16 +181,4 @@ TEST_F(DuplicateWindowTest, RefusalsAndFailuresChangeNothingAndGiveTheResultBack
 
 namespace {
 
-TEST_F(DuplicateWindowTest, Screenshot)
-{
-    const QByteArray dir = qgetenv("ZARARO_SHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
-    openResult({{"A1", 5, 5, 5, 40}});
-    DuplicateDB& w = showWindow();
-    w.C1[1]->click();
-    Do_Events();
-    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/duplicatedb.png"));
-}
-
 }  // namespace

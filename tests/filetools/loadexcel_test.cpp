@@ -298,19 +298,4 @@ TEST_F(ExcelImportTest, ASheetWithoutStudentsIsReportedAndTheWindowCloses)
 
 namespace {
 
-TEST_F(ExcelImportTest, Screenshot)
-{
-    const QByteArray dir = qgetenv("ZARARO_SHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
-    Course_Code = QStringLiteral("EDU 111");
-    LoadExcel& w = openWindow();
-    Do_Events();
-    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/loadexcel.png"));
-    w.Waitng->show();
-    twips::move(w.Waitng, (twips::width(&w) - twips::width(w.Waitng)) / 2,
-                (twips::height(&w) - twips::height(w.Waitng)) / 2);
-    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/loadexcel_wait.png"));
-}
-
 }  // namespace

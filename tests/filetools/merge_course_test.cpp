@@ -291,22 +291,4 @@ TEST_F(MergeCourseTest, TheCommandNeedsAnOpenResult)
     EXPECT_TRUE(s().isEnabled());
 }
 
-TEST_F(MergeCourseTest, Screenshot)
-{
-    const QByteArray dir = qgetenv("ZARARO_SHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
-    openResult({{"14/13500", 10, 10, 10, 40}});
-    writeOther({{"14/13500"}, {"14/13501"}}, {.code = "EDU 111B", .title = "Foundations Of Education"});
-    writeResult(folders::join(otherFolder(), "EDU1112013-2014.Rst"), {.session = "2013/2014"});
-    Merge_Course& w = pickOther();
-    w.show();
-    Do_Events();
-    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/merge_course.png"));
-    w.Frame3->show();
-    twips::setWidth(w.FrameLoad2, twips::width(w.FrameLoad1) * 0.4);
-    Do_Events();
-    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/merge_course_progress.png"));
-}
-
 }  // namespace

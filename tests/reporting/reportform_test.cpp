@@ -526,13 +526,4 @@ TEST_F(ReportFormTest, AUnitOutsideOneToNineIsRefusedBeforeAnythingIsPrepared)
     }
 }
 
-TEST_F(ReportFormTest, Screenshot)
-{
-    const QByteArray dir = qgetenv("ZARARO_SHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
-    openResult(Three);
-    openChooser().grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/reportform.png"));
-}
-
 }  // namespace

@@ -93,19 +93,4 @@ TEST_F(UpdateWindowTest, TheOkPictureAndTheCloseBoxEndTheProgram)
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
 }
 
-TEST_F(UpdateWindowTest, Screenshot)
-{
-    const QByteArray dir = qgetenv("ZARARO_SHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
-    installOneGoodOneBroken();
-    Update& w = shown();
-    activate(&w);
-    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/veltrin_update.png"));
-    // As an update of the usual two folders reads.
-    Update usual;
-    usual.showOutcome("/opt/Zararo/Zararo UPDATED\n/usr/local/lib/Zararo/Zararo UPDATED");
-    EXPECT_TRUE(usual.grab().save(QString::fromLocal8Bit(dir) + "/veltrin_update_usual.png"));
-}
-
 }  // namespace

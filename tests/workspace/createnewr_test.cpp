@@ -541,17 +541,4 @@ TEST_F(CreateNewTest, LeavingABoxTidiesItsText)
     EXPECT_EQ(QApplication::focusWidget(), w.ctitle);
 }
 
-TEST_F(CreateNewTest, Screenshot)
-{
-    const QByteArray dir = qgetenv("ZARARO_SHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
-    createnewr& w = open();
-    fill(w);
-    w.show();
-    w.LVL->click();
-    Do_Events();
-    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/createnewr.png"));
-}
-
 }  // namespace

@@ -230,15 +230,4 @@ TEST_F(EditCourseTest, BlankCodeNamesTheFileAfterTheSession)
     EXPECT_EQ(headerRowTexts(Result_Path).first(), "111=");
 }
 
-TEST_F(EditCourseTest, Screenshot)
-{
-    const QByteArray dir = qgetenv("ZARARO_SHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
-    EditCourse& w = show();
-    w.show();
-    Do_Events();
-    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/editcourse.png"));
-}
-
 }  // namespace

@@ -553,17 +553,4 @@ TEST_F(CopyNumbersTest, RefusalsAndFailuresLeaveNoWindowBehind)
     EXPECT_FALSE(OpenFile::exists());
 }
 
-TEST_F(OpenFileTest, Screenshot)
-{
-    const QByteArray dir = qgetenv("ZARARO_SHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
-    OpenFile& w = showIn(inRoot("2024_2025"));
-    w.show();
-    Do_Events();
-    ASSERT_TRUE(pick(w, "EDU1112024-2025.Rst"));
-    Do_Events();
-    EXPECT_TRUE(w.grab().save(QString::fromLocal8Bit(dir) + "/openfile.png"));
-}
-
 }  // namespace

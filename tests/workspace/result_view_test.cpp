@@ -395,24 +395,4 @@ TEST_F(ResultViewTest, AFileThatIsNotAResultIsReportedNotShownAsEmpty)
     EXPECT_EQ(s().Nstud->text(), QStringLiteral("0"));
 }
 
-TEST_F(ResultViewTest, Screenshot)
-{
-    const QByteArray dir = qgetenv("ZARARO_SHOTS");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
-    QList<Row> rows;
-    for (int i = 1; i <= 40; ++i)
-        rows << Row{double(i), QStringLiteral("NCE/%1/%2").arg(2019 + i % 5).arg(10000 + i * 37), double(20 + i % 40)};
-    openResult(rows);
-    Course_Code = QStringLiteral("EDU111");
-    s().show();
-    s().Form_Activate();
-    s().display_Result();
-    s().TA->setText(QStringLiteral("4"));
-    s().TF->setText(QStringLiteral("2"));
-    s().visib[2]->click();
-    Do_Events();
-    EXPECT_TRUE(s().grab().save(QString::fromLocal8Bit(dir) + "/result_view.png"));
-}
-
 }  // namespace
