@@ -29,11 +29,6 @@ QString Duplicate_Path(const QString& resultPath, const QString& courseCode, int
 
 QString Duplicate_Code(const QString& courseCode, int index) { return courseCode + Code_Suffix(index); }
 
-bool Is_Duplicate_Code(const QString& courseCode)
-{
-    return courseCode.endsWith(u'_') || courseCode.endsWith(u'.');
-}
-
 QString Duplicate_Path_Problem(const QString& resultPath, const QString& duplicatePath)
 {
     if (resultPath == duplicatePath || folders::samePath(resultPath, duplicatePath))
