@@ -11,7 +11,7 @@
 #include "platform/ui/twips.h"
 #include "reporting/reportform.h"
 #include "reporting/reportsview.h"
-#include "reports/reportwindow.h"
+#include "support/program_windows.h"
 #include "workspace/editcourse.h"
 #include "workspace/openfile.h"
 
@@ -30,27 +30,7 @@ using Step = std::function<void(Student&)>;
 
 void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-void closeWindows()
-{
-    if (ReportsView::exists())
-        ReportsView::instance().Unload();
-    for (const char* k : {"ca", "ExamCollege", "ExamVantelCer", "ExamVantel", "ExamVantel2", "ExamUniExam",
-                          "ExamUniExam2", "ExamUniExam3"})
-        if (ReportWindow* w = ReportWindow::Existing(QString::fromLatin1(k)))
-            w->Unload();
-    if (ReportForm::exists())
-        ReportForm::unload();
-    if (DuplicateDB::exists())
-        DuplicateDB::unload();
-    if (EditCourse::exists())
-        EditCourse::unload();
-    if (OpenFile::exists())
-        OpenFile::unload();
-    if (Student::exists())
-        Student::unload();
-    flush();
-    Report_Connection.close();
-}
+void closeWindows() { Unload_Program_Windows(); }
 
 void activate(QWidget* w)
 {
@@ -255,22 +235,7 @@ protected:
         ASSERT_EQ(Result_Path, otherPath());
     }
     // The open result's rows, read from its file.
-    QStringList storedIn(const QString& columns)
-    {
-        Database db;
-        Database::Rows rows;
-        if (!db.open(Result_Path) ||
-            !db.query(QStringLiteral("select %1 from Result_data order by student_no, sn").arg(columns), {}, &rows))
-            return {QStringLiteral("<unreadable>")};
-        QStringList out;
-        for (const QVariantList& r : std::as_const(rows.rows)) {
-            QStringList cells;
-            for (const QVariant& v : r)
-                cells << v.toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList storedIn(const QString& columns) { return stored(columns, Result_Path); }
 };
 
 TEST_F(OpenPanelTest, ACommandRunUnderAScorePanelLeavesTheLocksAndThePanelStoresEveryScore)
@@ -356,6 +321,26 @@ TEST_F(OpenPanelTest, ACommandRunUnderAScorePanelLeavesTheLocksAndThePanelStores
             EXPECT_TRUE(s().ToolBar1->isEnabled());
         }
     }
+    closeWindows();
+}
+
+TEST_F(OpenPanelTest, Screenshot)
+{
+    const QByteArray dir = qgetenv("ZARARO_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ZARARO_SHOTS to a folder to save the picture";
+    QList<Stored_Row> rows;
+    for (int i = 0; i < 30; ++i)
+        rows << Stored_Row{QStringLiteral("14/%1").arg(13500 + i), double(i % 10), 5, 0, double(30 + i)};
+    openResult(rows);
+    // The entry panel chosen after a Session for NCE run under the chooser.
+    s().score_Click();
+    s().c1->setChecked(true);
+    s().exm->setChecked(true);
+    s().NCE_Ses_Click();
+    s().Select_Scores->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(s().grab().save(QString::fromLocal8Bit(dir) + "/entry_after_session.png"));
     closeWindows();
 }
 
