@@ -131,16 +131,7 @@ protected:
         // One big result, made once and laid down afresh for every run.
         TempHome home;
         const QString path = result();
-        ASSERT_TRUE(writeResult(path, {}, {}));
-        Database db;
-        ASSERT_TRUE(db.open(path));
-        ASSERT_TRUE(db.beginTransaction());
-        for (int i = 1; i <= kRows; ++i)
-            ASSERT_TRUE(db.exec(QStringLiteral("insert into Result_data (sn, student_no, ca1, exam, remarks) "
-                                               "values (?, ?, ?, ?, ?)"),
-                                {i, QStringLiteral("U/%1").arg(i), i % 30, i % 70, QString(30, u'r')}));
-        ASSERT_TRUE(db.commit());
-        db.close();
+        ASSERT_TRUE(writeResult(path, {}, fixtureStudents(kRows)));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         pristine = new QByteArray(f.readAll());

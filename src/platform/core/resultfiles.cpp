@@ -62,12 +62,12 @@ bool settle(const QString& path, QString* error)
         return true;
     // A journal still there belongs to a write under way, or to a write killed before any page
     // reached the file, which SQLite never plays back. Only the first keeps others from the
-    // write lock; the second stays with its file like any other.
+    // write lock.
     if (!db.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return fail(error, QStringLiteral("%1 is being written by another program (%2)").arg(path, db.lastError()));
-    // Holding the write lock, with the journal found not hot when the lock was taken, nobody
-    // can be writing it: it is a dead write's and goes, or a copy of the file taken from
-    // outside would still carry it.
+    // Taking the lock found the journal not hot, and holding it nobody else can begin a write:
+    // the journal is a dead write's and goes, or a copy of the file taken from outside the
+    // program would still have one beside it.
     const bool removed = fileops::deleteFile(journalOf(path), error);
     db.exec(QStringLiteral("ROLLBACK"));
     return removed;
