@@ -214,7 +214,7 @@ TEST_F(ReplaceTest, AKilledRunLeavesNothingAfterTheNextRun)
         clock.start();
         int status = 0;
         while (::waitpid(child, &status, WNOHANG) == 0) {
-            const bool staged = !QDir(dir).entryList({".Zararo.staged-*"}, QDir::Files | QDir::Hidden).isEmpty();
+            const bool staged = !QDir(dir).entryList({".Zararo.*"}, QDir::Files | QDir::Hidden).isEmpty();
             if (staged && clock.nsecsElapsed() / 1000 >= (kill / 2) * 2000) {
                 ::kill(child, SIGKILL);
                 ::waitpid(child, &status, 0);
