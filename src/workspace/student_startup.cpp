@@ -61,6 +61,7 @@ void Student::Form_Activate()
     // First of all: a journal whose result is gone would be played into the next file that
     // arrives under that name.
     Remove_Orphan_Journals();
+    Settle_Result_Journals();
     if (!fileops::exists(folders::settingsFile(QStringLiteral("Unlock_DB.Dll"))))
         Create_Unlock_DB();
     Delete_Leftover_Files();
