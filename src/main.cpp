@@ -1,7 +1,9 @@
+#include "filetools/toolwindows.h"
 #include "filetools/uploadloader.h"
 #include "platform/ui/deferrediconstyle.h"
 #include "platform/ui/firstpaint.h"
 #include "platform/ui/qtmessagehost.h"
+#include "reporting/reportopener.h"
 #include "workspace/student.h"
 
 #include <QApplication>
@@ -16,6 +18,8 @@ int main(int argc, char** argv)
     QApplication::setStyle(new Deferred_Icon_Style);
     QtMessageHost::install();
     Register_Upload_Module();
+    Register_Report_Window();
+    Register_File_Tool_Windows();
 
     Student& main = Student::instance();
     // ZARARO_FIRST_PAINT_EXIT=1: print the time of the first painted frame and end after

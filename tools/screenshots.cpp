@@ -10,9 +10,10 @@
 // moved on by a fixed number of steps, so that two runs give the same pictures.
 //
 // "windows" saves the other windows as a user meets them, each in a home of its own: the
-// result view, the report chooser, the course editor, the new-result window, the merge,
-// conversion, duplicate, spreadsheet import and copy windows (some also while they work),
-// the spreadsheet export's waiting banner, and the updater's window.
+// result view, the score entry panel chosen after a Session for NCE run, the report chooser,
+// the course editor, the new-result window, the merge, conversion, duplicate, spreadsheet
+// import and copy windows (some also while they work), the spreadsheet export's waiting
+// banner, and the updater's window.
 
 #include "filetools/copydatabase.h"
 #include "filetools/cvt.h"
@@ -20,6 +21,7 @@
 #include "filetools/loadexcel.h"
 #include "filetools/merge_course.h"
 #include "filetools/rules/convert.h"
+#include "filetools/toolwindows.h"
 #include "platform/core/database.h"
 #include "platform/core/events.h"
 #include "platform/core/folders.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/filechooser.h"
 #include "platform/ui/twips.h"
 #include "reporting/reportform.h"
+#include "reporting/reportopener.h"
 #include "reporting/reportsview.h"
 #include "updater/update.h"
 #include "support/result_fixture.h"
@@ -44,6 +47,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QScreen>
@@ -275,6 +279,25 @@ void otherWindows()
         grabbed(s, "result_view.png");
         return true;
     });
+    inHome("entry_after_session", [] {
+        QList<QByteArray> numbers;
+        QList<Row> rows;
+        for (int i = 0; i < 30; ++i)
+            numbers << QStringLiteral("14/%1").arg(13500 + i).toLatin1();
+        for (int i = 0; i < 30; ++i)
+            rows << Row{numbers[i].constData(), double(i % 10), 5, 0, double(30 + i)};
+        if (!openResult(rows))
+            return false;
+        // The entry panel chosen after a Session for NCE run under the chooser.
+        Student& s = Student::instance();
+        s.score_Click();
+        s.c1->setChecked(true);
+        s.exm->setChecked(true);
+        s.NCE_Ses_Click();
+        s.Select_Scores->click();
+        grabbed(s, "entry_after_session.png");
+        return true;
+    });
     inHome("reportform", [] {
         if (!openResult({{"UGG/ED/19/101", 10, 10, 10, 42}, {"UGG/ED/19/102", 10, 10, 5, 33}, {"UGG/ED/19/103", 5, 5, 5, 26}},
                         Fixture_Course{.level = QStringLiteral("300")}))
@@ -470,6 +493,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zararo"));
     QApplication::setStyle(new Deferred_Icon_Style);
+    Register_Report_Window();
+    Register_File_Tool_Windows();
     g_folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(g_folder);
     const QString which = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("all");

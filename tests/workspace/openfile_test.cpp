@@ -13,6 +13,7 @@
 #include "support/result_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
+#include "support/wait_for.h"
 #include "workspace/rules/mainmodule.h"
 #include "workspace/student.h"
 
@@ -209,8 +210,8 @@ TEST_F(OpenFileTest, OpeningPaintsTheMainWindowOnlyWithTheNewRowsInTheGrid)
     Do_Events();
     PaintWatch watch(s);
     w.OppenFile_Click();
-    Do_Events();
-    EXPECT_GT(watch.paints, 0);
+    // The window is painted once the opening has let the repaint through.
+    EXPECT_TRUE(waitFor([&watch] { return watch.paints > 0; }, 5000));
     EXPECT_TRUE(watch.early.isEmpty()) << watch.early.join(u' ').toStdString();
     EXPECT_FALSE(s.DataGrid1->isHidden());
     EXPECT_TRUE(s.updatesEnabled());
