@@ -35,6 +35,7 @@
 #include "support/result_fixture.h"
 #include "support/scripted_host.h"
 #include "support/wait_for.h"
+#include "workspace/courseinfo.h"
 #include "workspace/createnewr.h"
 #include "workspace/editcourse.h"
 #include "workspace/openfile.h"
@@ -178,9 +179,12 @@ QString g_homes;
 Student& startedMain()
 {
     Student& s = Student::instance();
+    // The letters move on only in settle, by the same steps each run.
+    s.Timerlogo->stop();
     s.show();
     s.Form_Activate();
     waitFor([&s] { return s.startUpWorkDone(); }, 20000);
+    settle(s);
     return s;
 }
 
@@ -206,15 +210,7 @@ bool openResult(const QList<Row>& rows, const Fixture_Course& c = {})
             return false;
     db.close();
     Result_Path = resultPath();
-    Course_Code = c.code;
-    Course_Title = c.title;
-    Course_Unit = c.unit;
-    Course_Session = c.session;
-    Course_Dept = c.dept;
-    Course_Level = c.level;
-    Course_Semester = c.semester;
-    Lecturer_Name = c.lecturerName;
-    Lecturer_Phone = c.lecturerPhone;
+    Take_Course_Header(fixtureHeader(c));
     Student::instance().display_Result();
     return true;
 }
