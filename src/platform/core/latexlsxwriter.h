@@ -1,30 +1,49 @@
 #pragma once
 // The workbook writer's calls, through libxlsxwriter loaded when first used (see
-// latelibrary.h). Each behaves as the library's function of the same name; while the
-// library cannot be loaded, workbook_new gives nullptr and failure() says why.
+// latelibrary.h), as one table resolved together. A writer asks available() once before it
+// starts a workbook; after that each call below behaves as the library's function of the
+// same name.
 
 #include <xlsxwriter.h>
 
 #include <QString>
 
+#define LATEXLSXWRITER_FUNCTIONS(F)                                                         \
+    F(workbook_new)                                                                         \
+    F(workbook_add_worksheet)                                                               \
+    F(workbook_add_format)                                                                  \
+    F(workbook_close)                                                                       \
+    F(format_set_bold)                                                                      \
+    F(format_set_font_size)                                                                 \
+    F(worksheet_merge_range)                                                                \
+    F(worksheet_write_blank)                                                                \
+    F(worksheet_write_number)                                                               \
+    F(worksheet_write_string)                                                               \
+    F(lxw_strerror)
+
 namespace latexlsxwriter {
 
-// Why the library cannot be used; empty when it can.
-QString failure();
+struct Functions {
+#define LATEXLSXWRITER_POINTER(name) decltype(&::name) name;
+    LATEXLSXWRITER_FUNCTIONS(LATEXLSXWRITER_POINTER)
+#undef LATEXLSXWRITER_POINTER
+};
 
-lxw_workbook* workbook_new(const char* filename);
-lxw_worksheet* workbook_add_worksheet(lxw_workbook* workbook, const char* sheetname);
-lxw_format* workbook_add_format(lxw_workbook* workbook);
-lxw_error workbook_close(lxw_workbook* workbook);
-void format_set_bold(lxw_format* format);
-void format_set_font_size(lxw_format* format, double size);
-lxw_error worksheet_merge_range(lxw_worksheet* worksheet, lxw_row_t first_row, lxw_col_t first_col,
-                                lxw_row_t last_row, lxw_col_t last_col, const char* string, lxw_format* format);
-lxw_error worksheet_write_blank(lxw_worksheet* worksheet, lxw_row_t row, lxw_col_t col, lxw_format* format);
-lxw_error worksheet_write_number(lxw_worksheet* worksheet, lxw_row_t row, lxw_col_t col, double number,
-                                 lxw_format* format);
-lxw_error worksheet_write_string(lxw_worksheet* worksheet, lxw_row_t row, lxw_col_t col, const char* string,
-                                 lxw_format* format);
-const char* lxw_strerror(lxw_error error);
+// The table, every function in it resolved; nullptr while the library cannot be used.
+const Functions* functions();
+// "THE LIBRARY libxlsxwriter.so.4 CANNOT BE LOADED: ..." while the table cannot be had;
+// empty when it can.
+QString failure();
+inline bool available() { return functions() != nullptr; }
+
+// The calls by their own names, for code that has found the library available.
+#define LATEXLSXWRITER_CALL(name)                                                           \
+    template <class... Args>                                                                \
+    auto name(Args... args)                                                                 \
+    {                                                                                       \
+        return functions()->name(args...);                                                  \
+    }
+LATEXLSXWRITER_FUNCTIONS(LATEXLSXWRITER_CALL)
+#undef LATEXLSXWRITER_CALL
 
 }  // namespace latexlsxwriter
