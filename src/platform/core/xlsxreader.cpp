@@ -61,10 +61,11 @@ Read_Result failed(Failure f, const QString& detail) { return Read_Result{f, det
 // Watches a part's bytes before the parser sees them. The parser holds a token whole until
 // its end arrives and goes over it again with every piece added, and checks each attribute
 // of an element against all before it; without bounds one long comment or one crowded
-// element keeps it busy for minutes and holds the part many times over.
+// element keeps it busy for minutes and holds the part many times over. A document type is
+// refused here too, before the parser would take in its declarations.
 class Markup_Guard {
 public:
-    enum class Breach { None, Markup, Text, Attributes };
+    enum class Breach { None, Markup, Text, Attributes, Declaration };
 
     Breach feed(const char* data, qsizetype n)
     {
@@ -115,10 +116,8 @@ public:
                     enter(State::Comment);
                 else if (m_bang == cdata)
                     enter(State::CData);
-                else if (c == '>')
-                    toText();
                 else if (!comment.startsWith(m_bang) && !cdata.startsWith(m_bang))
-                    m_state = State::Declaration;
+                    return Breach::Declaration;  // a document type, which no workbook has
                 break;
             }
             case State::Comment:
@@ -130,11 +129,7 @@ public:
                     toText();
                 break;
             case State::Instruction:
-                if (c == '>' && m_last[1] == '?')
-                    toText();
-                break;
-            case State::Declaration:
-                if (c == '>')
+                if (c == '>' && m_last[1] == '?' && m_length > 3)
                     toText();
                 break;
             }
@@ -147,7 +142,7 @@ public:
     }
 
 private:
-    enum class State { Text, Open, Tag, Quoted, Bang, Comment, CData, Instruction, Declaration };
+    enum class State { Text, Open, Tag, Quoted, Bang, Comment, CData, Instruction };
 
     // The end of a comment, a section or an instruction is looked for after its start only.
     void enter(State s)
@@ -348,6 +343,8 @@ private:
         case Markup_Guard::Breach::Attributes:
             return fail(Failure::TooLarge,
                         QStringLiteral("%1 holds an element of more than %2 attributes").arg(m_name).arg(kMaxAttributes));
+        case Markup_Guard::Breach::Declaration:
+            return fail(Failure::Damaged, QStringLiteral("%1 declares a document type").arg(m_name));
         }
         chunk.truncate(int(n));
         xml.addData(chunk);
