@@ -93,6 +93,44 @@ private:
     QString m_failure;
 };
 
+// A library's table in its own namespace, from the list of its functions (a macro that
+// applies its argument to each function's name, as LATEZIP_FUNCTIONS does). In the header:
+//   struct Functions  - a pointer to each function, typed as the library's header has it
+//   functions()       - the table, every function resolved; nullptr while it cannot be had
+//   failure()         - "THE LIBRARY libzip.so.4 CANNOT BE LOADED: ..." then; empty else
+//   available()       - whether functions() gives the table
+//   each function by its own name, for code that has found the library available
+// and in one source file the definitions, for the library of the given soname.
+#define LATE_TABLE_POINTER(name) decltype(&::name) name;
+#define LATE_TABLE_CALL(name)                                                               \
+    template <class... Args>                                                                \
+    auto name(Args... args)                                                                 \
+    {                                                                                       \
+        return functions()->name(args...);                                                  \
+    }
+#define LATE_TABLE_TAKE(name) library.take(table.name, #name);
+
+#define LATE_TABLE_DECLARE(LIST)                                                            \
+    struct Functions {                                                                      \
+        LIST(LATE_TABLE_POINTER)                                                            \
+    };                                                                                      \
+    const Functions* functions();                                                           \
+    QString failure();                                                                      \
+    inline bool available() { return functions() != nullptr; }                              \
+    LIST(LATE_TABLE_CALL)
+
+#define LATE_TABLE_DEFINE(LIST, SONAME)                                                     \
+    namespace {                                                                             \
+    void resolveTable(Late_Library& library, Functions& table) { LIST(LATE_TABLE_TAKE) }    \
+    Late_Table<Functions>& table()                                                          \
+    {                                                                                       \
+        static Late_Table<Functions> loaded(SONAME, resolveTable);                          \
+        return loaded;                                                                      \
+    }                                                                                       \
+    }                                                                                       \
+    const Functions* functions() { return table().functions(); }                            \
+    QString failure() { return table().failure(); }
+
 // The function `name` of `library` (a Late_Library), typed as the library's header
 // declares it, resolved once; nullptr when it cannot be had.
 #define LATE_FUNCTION(library, name)                                                        \

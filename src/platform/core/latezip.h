@@ -1,12 +1,12 @@
 #pragma once
-// The workbook reader's zip calls, through the zip library loaded when first used (see
-// latelibrary.h), as one table resolved together. A reader asks available() once before it
-// opens anything; after that each call below behaves as the library's function of the
-// same name.
+// The workbook reader's zip calls, through the zip library loaded when first used, as one
+// table resolved together (see latelibrary.h). A reader asks latezip::available() once
+// before it opens anything; after that each latezip:: call behaves as the library's
+// function of the same name.
+
+#include "platform/core/latelibrary.h"
 
 #include <zip.h>
-
-#include <QString>
 
 #define LATEZIP_FUNCTIONS(F)                                                                \
     F(zip_open)                                                                             \
@@ -24,28 +24,5 @@
     F(zip_fclose)
 
 namespace latezip {
-
-struct Functions {
-#define LATEZIP_POINTER(name) decltype(&::name) name;
-    LATEZIP_FUNCTIONS(LATEZIP_POINTER)
-#undef LATEZIP_POINTER
-};
-
-// The table, every function in it resolved; nullptr while the library cannot be used.
-const Functions* functions();
-// "THE LIBRARY libzip.so.4 CANNOT BE LOADED: ..." while the table cannot be had; empty
-// when it can.
-QString failure();
-inline bool available() { return functions() != nullptr; }
-
-// The calls by their own names, for code that has found the library available.
-#define LATEZIP_CALL(name)                                                                  \
-    template <class... Args>                                                                \
-    auto name(Args... args)                                                                 \
-    {                                                                                       \
-        return functions()->name(args...);                                                  \
-    }
-LATEZIP_FUNCTIONS(LATEZIP_CALL)
-#undef LATEZIP_CALL
-
+LATE_TABLE_DECLARE(LATEZIP_FUNCTIONS)
 }  // namespace latezip
