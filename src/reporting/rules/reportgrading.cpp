@@ -204,11 +204,16 @@ void Clear_Report_Counts()
 {
     Report_Count_A = Report_Count_BB = Report_Count_B = Report_Count_CC = 0;
     Report_Count_C = Report_Count_D = Report_Count_E = Report_Count_F = 0;
+    Report_Count_X = 0;
 }
 
 void Count_Report_Row(const Report_Row& row)
 {
-    // A row graded "X" (an illegal total, or a number that fails its checks) counts in none.
-    if (row.letter && !row.illegal && vb::Trim(row.grade) != QStringLiteral("X"))
+    // A sheet's summary counts the letters it prints: a row whose number fails its checks
+    // still prints the letter of its total and counts in it, while an illegal total prints
+    // "X" in every letter column and counts in none.
+    if (row.letter && !row.illegal)
         Report_Count(*row.letter) += 1;
+    if (vb::Trim(row.grade) == QStringLiteral("X"))
+        Report_Count_X += 1;
 }
