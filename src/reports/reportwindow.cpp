@@ -438,8 +438,12 @@ bool ReportWindow::PrintReport(bool showDialog)
         return Print_Button_Click();
     const QPrinterInfo target = QPrinterInfo::defaultPrinter();
     if (target.isNull()) {
-        Message_Box(QStringLiteral(" NO PRINTER IS SET UP ON THIS COMPUTER: THE RESULT SHEET WAS NOT PRINTED "),
-                    vbCritical, QStringLiteral("Print Error"));
+        // Printers set up with none of them the default want another remedy than no printer.
+        const QString why = QPrinterInfo::availablePrinterNames().isEmpty()
+                                ? QStringLiteral(" NO PRINTER IS SET UP ON THIS COMPUTER")
+                                : QStringLiteral(" NONE OF THE PRINTERS SET UP ON THIS COMPUTER IS CHOSEN AS THE DEFAULT");
+        Message_Box(why + QStringLiteral(": THE RESULT SHEET WAS NOT PRINTED "), vbCritical,
+                    QStringLiteral("Print Error"));
         return false;
     }
     QPrinter printer(target, QPrinter::HighResolution);
