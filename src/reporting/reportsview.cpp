@@ -4,6 +4,7 @@
 
 #include "platform/core/events.h"
 #include "platform/core/messagehost.h"
+#include "platform/ui/closebox.h"
 #include "platform/ui/twips.h"
 #include "reporting/rules/optionfiles.h"
 #include "reporting/rules/reportdata.h"
@@ -232,6 +233,12 @@ void ReportsView::Form_Load()
     keepAboveMainWindow(this);
     holdMainWindow();
     FormBase::setMainEnabled(false);
+    ReportWindow::setCloseBoxWayOut([](ReportWindow&) {
+        if (!holdsMainWindow())
+            return false;
+        instance().R_Exit_Click();
+        return true;
+    });
 
     Frame1->setEnabled(false);
     Do_Events();
@@ -518,6 +525,8 @@ void ReportsView::R_Exit_Click()
     Unload();
     Wait_Ms(10);
 }
+
+void ReportsView::closeEvent(QCloseEvent* e) { Close_By_Way_Out(*this, e, [this] { R_Exit_Click(); }); }
 
 // --- Keeping the sheet in front ----------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/events.h"
 #include "platform/core/messagehost.h"
+#include "platform/ui/closebox.h"
 #include "platform/ui/printjob.h"
 #include "platform/ui/twips.h"
 #include "reporting/rules/pdfname.h"
@@ -42,6 +43,12 @@ constexpr int kWholePageEntry = 7;
 
 // Room around and between the pages of the preview, in pixels.
 constexpr int kGap = 12;
+
+std::function<bool(ReportWindow&)>& closeBoxWayOut()
+{
+    static std::function<bool(ReportWindow&)> wayOut;
+    return wayOut;
+}
 
 // A sheet ends by unlocking the main window and handing it the focus.
 void linkMainWindow()
@@ -252,6 +259,21 @@ void ReportWindow::Form_Unload()
         return;
     m_terminated = true;
     m_frame.DataReport_Terminate();
+}
+
+void ReportWindow::setCloseBoxWayOut(std::function<bool(ReportWindow&)> wayOut)
+{
+    closeBoxWayOut() = std::move(wayOut);
+}
+
+void ReportWindow::closeEvent(QCloseEvent* e)
+{
+    Close_By_Way_Out(*this, e, [this] {
+        // A sheet left on its own would be a preview without its panel, or a panel without
+        // its sheet: the preview goes as a whole.
+        if (!closeBoxWayOut() || !closeBoxWayOut()(*this))
+            Unload();
+    });
 }
 
 // --- Placement ---------------------------------------------------------------------------

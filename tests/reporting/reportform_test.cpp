@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -562,6 +563,53 @@ TEST_F(ReportFormTest, AUnitOutsideOneToNineIsRefusedBeforeAnythingIsPrepared)
         EXPECT_FALSE(QFile::exists(Report_Database_Path()));
         EXPECT_TRUE(s().isEnabled());
         EXPECT_TRUE(viewShown());
+    }
+}
+
+// The window manager's close box (or Alt+F4) on any window of the report road ends as that
+// window's own way out: the chooser as Exit, the preview panel and its sheet as the panel's
+// Exit. Either way the user is back at the enabled main window with the result view shown.
+TEST_F(ReportFormTest, EveryReportWindowClosedByTheWindowManagerEndsAsItsWayOut)
+{
+    const struct {
+        const char* name;
+        bool preview;                        // closed once the preview is up
+        std::function<QWidget*()> window;    // the window the close box belongs to
+    } cases[] = {
+        {"chooser", false, [] { return static_cast<QWidget*>(&ReportForm::instance()); }},
+        {"panel", true, [] { return static_cast<QWidget*>(&ReportsView::instance()); }},
+        {"sheet", true, [] { return static_cast<QWidget*>(ReportWindow::Existing(QStringLiteral("ExamCollege"))); }},
+    };
+    openResult(Three);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases)
+            restart();
+        ReportForm& f = openChooser();
+        if (c.preview) {
+            f.ExamColReport->click();
+            flush();
+            ASSERT_TRUE(ReportsView::exists());
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(&ReportsView::instance(), &activate);
+            QApplication::processEvents();
+            ASSERT_NE(ReportWindow::Existing(QStringLiteral("ExamCollege")), nullptr);
+            EXPECT_FALSE(viewShown());
+        }
+        EXPECT_FALSE(s().isEnabled());
+        QWidget* w = c.window();
+        ASSERT_NE(w, nullptr);
+        w->close();
+        QApplication::processEvents();
+        flush();
+
+        EXPECT_FALSE(ReportForm::exists());
+        EXPECT_FALSE(ReportsView::exists());
+        EXPECT_EQ(ReportWindow::Existing(QStringLiteral("ExamCollege")), nullptr);
+        EXPECT_FALSE(Report_Connection.isOpen());
+        EXPECT_TRUE(s().isEnabled());
+        EXPECT_TRUE(viewShown());
+        EXPECT_TRUE(host.shown().isEmpty()) << host.prompts().join(u'|').toStdString();
     }
 }
 

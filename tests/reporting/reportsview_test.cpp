@@ -348,10 +348,44 @@ TEST_F(ReportsViewTest, MainWindowStaysLockedWhileSheetsComeAndGo)
     EXPECT_FALSE(freed);
     EXPECT_FALSE(main.isEnabled());
 
-    // The user closes the sheet's own window: the panel still holds the main window.
-    sheet()->close();
+}
+
+TEST_F(ReportsViewTest, ClosingThePanelOrItsSheetByTheWindowManagerEndsThePreviewAsExit)
+{
+    for (const bool sheetsOwn : {true, false}) {
+        SCOPED_TRACE(sheetsOwn ? "sheet" : "panel");
+        ReportsView& v = open();
+        ASSERT_NE(sheet(), nullptr);
+        QWidget* closed = sheetsOwn ? static_cast<QWidget*>(sheet()) : &v;
+        closed->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(sheet(), nullptr);
+        EXPECT_FALSE(ReportsView::exists());
+        EXPECT_FALSE(Report_Connection.isOpen());
+        EXPECT_TRUE(main.isEnabled());
+        main.setEnabled(false);
+    }
+}
+
+TEST_F(ReportsViewTest, AWindowManagersCloseWhileACommandRunsIsDropped)
+{
+    ReportsView& v = open();
+    // The close box is pressed on the sheet while a change of line height redraws it.
+    bool tried = false;
+    QTimer::singleShot(0, [&] {
+        if (ReportWindow* w = sheet()) {
+            tried = true;
+            w->close();
+        }
+    });
+    v.LH[3]->setChecked(true);
+    v.LH_Click(3);
     QApplication::processEvents();
-    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(ReportsView::exists());
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_TRUE(sheet()->Visible());
     EXPECT_FALSE(main.isEnabled());
 }
 
