@@ -5,6 +5,7 @@
 #include "platform/core/events.h"
 #include "platform/core/messagehost.h"
 #include "platform/ui/closebox.h"
+#include "platform/ui/onscreen.h"
 #include "platform/ui/twips.h"
 #include "reporting/rules/optionfiles.h"
 #include "reporting/rules/reportdata.h"
@@ -230,6 +231,9 @@ void ReportsView::Form_Load()
     twips::setLeft(this, mainLeft + (mainWidth - Working_Width) / 2);
     twips::setHeight(this, mainHeight * 0.95);
     twips::setTop(this, main ? twips::top(main) : 0);
+    // A main window narrower than the panel and the sheet together would put the panel off
+    // the screen's left edge.
+    Keep_On_Screen(this);
     keepAboveMainWindow(this);
     holdMainWindow();
     FormBase::setMainEnabled(false);
