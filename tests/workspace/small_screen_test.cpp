@@ -150,6 +150,14 @@ TEST_P(SmallScreenOpening, EveryButtonIsOnTheScreen)
         EXPECT_EQ(buttonsOffScreen(w), QStringList()) << w->objectName().toStdString();
 }
 
+// A report button of the chooser, which puts the preview panel and its sheet up.
+void preview(Student& s, QPushButton* ReportForm::*button)
+{
+    s.rep_Click();
+    (ReportForm::instance().*button)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 const Opening Openings[] = {
     {"scoreChoice", [](Student& s) { s.score_Click(); }},
     {"scoreEntry",
@@ -187,18 +195,8 @@ const Opening Openings[] = {
     {"about", [](Student& s) { s.aboutauthor_Click(); }},
     {"reportChooser", [](Student& s) { s.rep_Click(); }},
     // The CA sheet's window keeps the top it is given; the certificate's is put at the top.
-    {"caPreview",
-     [](Student& s) {
-         s.rep_Click();
-         ReportForm::instance().CAReport->click();
-         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-     }},
-    {"certificatePreview",
-     [](Student& s) {
-         s.rep_Click();
-         ReportForm::instance().VANTELCert1->click();
-         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-     }},
+    {"caPreview", [](Student& s) { preview(s, &ReportForm::CAReport); }},
+    {"certificatePreview", [](Student& s) { preview(s, &ReportForm::VANTELCert1); }},
     {"duplicate", [](Student& s) { s.DupDB_Click(); }},
     {"merge", [](Student& s) { s.M_erg_Click(); }},
     {"copyToDrive", [](Student& s) { s.Copy_Database_Click(); }},
