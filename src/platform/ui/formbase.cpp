@@ -2,6 +2,7 @@
 
 #include "platform/core/messagehost.h"
 #include "platform/ui/inputhold.h"
+#include "platform/ui/onscreen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -83,6 +84,8 @@ void FormBase::centreOnScreen()
         return;
     const QRect area = s->geometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    // A window larger than the screen shows its top left, where its title and buttons begin.
+    Keep_On_Screen(this);
 }
 
 bool FormBase::event(QEvent* e)

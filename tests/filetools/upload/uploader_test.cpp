@@ -297,6 +297,7 @@ TEST_F(UploaderTest, ACopyOfTheSameNameInAnotherFolderIsNotThePresentCourse)
     EXPECT_EQ(u.runningWait(), Uploader::Wait_Kind::None);
 }
 
+// Exit, or the window manager's close box, which ends the window the same way.
 TEST_F(UploaderTest, ExitDuringEachWaitClosesTheWindowQuietly)
 {
     using Kind = Uploader::Wait_Kind;
@@ -305,8 +306,9 @@ TEST_F(UploaderTest, ExitDuringEachWaitClosesTheWindowQuietly)
         Kind wait;
     };
     const Case cases[] = {{"page", Kind::Upload_Page}, {"upload", Kind::Upload_Done}, {"listing", Kind::Upload_List}};
+    for (const bool closeBox : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (closeBox ? " closed" : " exit"));
         Result_Path = path();
         if (c.wait == Kind::Upload_Page)
             site.hold(true);
@@ -323,7 +325,10 @@ TEST_F(UploaderTest, ExitDuringEachWaitClosesTheWindowQuietly)
         }
         ASSERT_TRUE(waitFor([&] { return u.runningWait() == c.wait; }, 10000));
         ASSERT_TRUE(waitFor([&] { return site.heldRequests() > 0; }, 10000));
-        u.cancel->click();
+        if (closeBox)
+            u.close();
+        else
+            u.cancel->click();
         EXPECT_FALSE(Uploader::exists());
         EXPECT_TRUE(Student::instance().isEnabled());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
