@@ -1,5 +1,7 @@
 #include "updater/replace.h"
 
+#include "updater/wholeprogram.h"
+
 #include "platform/core/fileops.h"
 #include "platform/core/programsettings.h"
 
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -34,44 +37,26 @@ QString systemError(const QString& what)
     return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-// The fields of an ELF header that decide whether this machine can run the file.
-struct ElfKind {
-    bool elf = false;
-    unsigned char elfClass = 0;
-    unsigned char byteOrder = 0;
-    quint16 type = 0;
-    quint16 machine = 0;
-};
-
-ElfKind elfKind(const QByteArray& h)
+// Execute permission wherever there is read permission: an installed program that its
+// users could read but not start would be no update.
+mode_t executableMode(mode_t mode)
 {
-    ElfKind k;
-    if (h.size() < 20 || h[0] != '\x7f' || h[1] != 'E' || h[2] != 'L' || h[3] != 'F')
-        return k;
-    k.elfClass = static_cast<unsigned char>(h[4]);
-    k.byteOrder = static_cast<unsigned char>(h[5]);
-    // The header is 52 bytes for 32-bit files and 64 for 64-bit ones.
-    const int headerSize = k.elfClass == 1 ? 52 : k.elfClass == 2 ? 64 : 0;
-    if (headerSize == 0 || h.size() < headerSize || (k.byteOrder != 1 && k.byteOrder != 2) || h[6] != 1)
-        return k;
-    auto half = [&](int at) {
-        const auto lo = static_cast<unsigned char>(h[k.byteOrder == 1 ? at : at + 1]);
-        const auto hi = static_cast<unsigned char>(h[k.byteOrder == 1 ? at + 1 : at]);
-        return static_cast<quint16>(lo | (hi << 8));
-    };
-    k.type = half(16);
-    k.machine = half(18);
-    k.elf = true;
-    return k;
+    return mode | ((mode & 0444) >> 2);
 }
 
-const ElfKind& ownKind()
+// Staged copies of an earlier run that was killed before it could rename or remove them.
+void clearStaged(const QString& folder)
 {
-    static const ElfKind own = [] {
-        QFile self(QStringLiteral("/proc/self/exe"));
-        return self.open(QIODevice::ReadOnly) ? elfKind(self.read(64)) : ElfKind{};
-    }();
-    return own;
+    static const QRegularExpression staged(QStringLiteral("^\\.Zararo\\.[A-Za-z0-9]{6}$"));
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!staged.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.constData());
+    }
 }
 
 // The rename is only lasting once the folder itself is on disk.
@@ -123,25 +108,12 @@ bool holdsOrdinaryFile(const QString& folder, bool* listed)
     return false;
 }
 
-bool runsHere(const QByteArray& header)
-{
-    const ElfKind k = elfKind(header);
-    const ElfKind& own = ownKind();
-    constexpr quint16 kExecutable = 2, kPositionIndependent = 3;
-    return k.elf && own.elf && (k.type == kExecutable || k.type == kPositionIndependent) &&
-           k.elfClass == own.elfClass && k.byteOrder == own.byteOrder && k.machine == own.machine;
-}
-
 NewBuild readNewBuild(const QString& path)
 {
     NewBuild b;
     const QFileInfo fi(path);
     if (!fi.exists() || fi.isDir()) {
         b.error = QStringLiteral("%1 is missing").arg(path);
-        return b;
-    }
-    if (!fi.isExecutable()) {
-        b.error = QStringLiteral("%1 is not executable").arg(path);
         return b;
     }
     // Checked and copied from the same bytes, so what is checked is what is installed.
@@ -156,8 +128,8 @@ NewBuild readNewBuild(const QString& path)
         b.bytes.clear();
         return b;
     }
-    if (!runsHere(b.bytes)) {
-        b.error = QStringLiteral("%1 is not a program for this machine").arg(path);
+    if (const QString fault = programFault(b.bytes); !fault.isEmpty()) {
+        b.error = QStringLiteral("%1: %2").arg(path, fault);
         b.bytes.clear();
         return b;
     }
@@ -178,8 +150,10 @@ bool replaceExecutable(const QByteArray& bytes, const QString& target, QString* 
             setError(error, QStringLiteral("%1 is not a file").arg(target));
             return false;
         }
-        mode = old.st_mode & 07777;
+        mode = executableMode(old.st_mode & 07777);
     }
+
+    clearStaged(QFileInfo(target).absolutePath());
 
     QByteArray temp = folder + "/.Zararo.XXXXXX";
     const int fd = ::mkstemp(temp.data());
@@ -252,7 +226,7 @@ QString outcomeText(const QList<FolderOutcome>& outcomes)
         if (o.outcome == Outcome::Updated)
             lines << o.target + QStringLiteral(" UPDATED");
         else
-            lines << QStringLiteral("Eror Copying Zararo.exe file (%1)").arg(o.target);
+            lines << QStringLiteral("Eror Copying Zararo.exe file (%1)").arg(o.error);
     }
     return lines.join(QLatin1Char('\n'));
 }
