@@ -161,6 +161,7 @@ bool replaceExecutable(const QByteArray& bytes, const QString& target, QString* 
         setError(error, systemError(QFile::decodeName(folder)));
         return false;
     }
+    // Told by the program's name: the staged copy is hidden and gone by the time it is read.
     auto fail = [&](const QString& what) {
         setError(error, systemError(what));
         ::close(fd);
@@ -168,14 +169,14 @@ bool replaceExecutable(const QByteArray& bytes, const QString& target, QString* 
         return false;
     };
     if (!fileops::writeAll(fd, bytes))
-        return fail(QFile::decodeName(temp));
+        return fail(target);
     // The owner first: changing it clears set-id bits, which the mode then puts back.
     if (hadTarget && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
         (void)::fchown(fd, old.st_uid, old.st_gid);
     if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        return fail(QFile::decodeName(temp));
+        return fail(target);
     if (::close(fd) != 0) {
-        setError(error, systemError(QFile::decodeName(temp)));
+        setError(error, systemError(target));
         ::unlink(temp.constData());
         return false;
     }

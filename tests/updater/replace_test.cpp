@@ -14,8 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
 #include <dlfcn.h>
-#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -341,6 +345,42 @@ TEST_F(ReplaceTest, ARunKilledWhileWritingLeavesNoStagedCopyOnceRunAgain)
         EXPECT_EQ(staged(), QStringList()) << "round " << round << ", killed after " << delayUs << " us";
         EXPECT_EQ(readFile(folder1() + "/Zararo"), build) << "round " << round;
     }
+}
+
+// Under a file-size limit (as "ulimit -f" sets it, and with SIGXFSZ ignored as Veltrin
+// ignores it) the write fails: the line says why and the installed program stays.
+TEST_F(ReplaceTest, AFileSizeLimitLeavesTheOldProgramAndSaysWhy)
+{
+    const QString target = folder1() + "/Zararo";
+    writeWithMode(target, oldProgram(), kInstalledMode);
+    putNewBuild();
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit rl{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        const QByteArray text = veltrin::outcomeText(veltrin::updateFolders(newBuild(), {folder1()})).toUtf8();
+        (void)!::write(out[1], text.constData(), static_cast<size_t>(text.size()));
+        _exit(0);
+    }
+    ::close(out[1]);
+    QByteArray text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        text.append(buf, n);
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(QString::fromUtf8(text).toStdString(),
+              ("Eror Copying Zararo.exe file (" + target + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)) + ")")
+                  .toStdString());
+    EXPECT_EQ(readFile(target), oldProgram());
+    EXPECT_EQ(modeOf(target), kInstalledMode);
+    EXPECT_EQ(QDir(folder1()).entryList(QDir::Files | QDir::Hidden), QStringList{"Zararo"});
 }
 
 // An installation folder left blank in the settings is no folder, not the current one.
