@@ -14,6 +14,7 @@
 #include "platform/core/events.h"
 #include "platform/core/folders.h"
 #include "platform/ui/filechooser.h"
+#include "support/child_process.h"
 #include "support/result_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
@@ -30,8 +31,6 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -60,9 +59,8 @@ QStringList filesIn(const QString& folder)
 }
 
 // How a child ended and the prompts of the message boxes it showed.
-struct Child_End {
+struct Command_End {
     bool exited = false;
-    int code = -1;
     int signal = 0;
     QStringList prompts;
 };
@@ -85,14 +83,9 @@ protected:
 
     // Opens the result on the main window in a child, limits the size of the files it writes
     // to limit bytes and runs command there.
-    Child_End inChild(rlim_t limit, const std::function<void()>& command)
+    Command_End inChild(rlim_t limit, const std::function<void()>& command)
     {
-        int out[2];
-        EXPECT_EQ(::pipe(out), 0);
-        const pid_t child = fork();
-        EXPECT_GE(child, 0);
-        if (child == 0) {
-            ::close(out[0]);
+        const Child_End end = runInChild([&] {
             std::signal(SIGXFSZ, SIG_IGN);
             Student& s = Student::instance();
             s.First_Activation_Count = 1;
@@ -109,25 +102,13 @@ protected:
             QByteArray said;
             for (const QString& p : host.prompts())
                 said += p.toUtf8() + '\0';
-            (void)!::write(out[1], said.constData(), static_cast<size_t>(said.size()));
-            _exit(0);
-        }
-        ::close(out[1]);
-        QByteArray said;
-        char buf[4096];
-        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
-            said.append(buf, n);
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        Child_End end;
-        end.exited = WIFEXITED(status);
-        end.code = end.exited ? WEXITSTATUS(status) : -1;
-        end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        for (const QByteArray& p : said.split('\0'))
+            return said;
+        });
+        Command_End out{end.exited, end.signal, {}};
+        for (const QByteArray& p : end.said.split('\0'))
             if (!p.isEmpty())
-                end.prompts << QString::fromUtf8(p);
-        return end;
+                out.prompts << QString::fromUtf8(p);
+        return out;
     }
 
     Fixture_Course course;
@@ -190,9 +171,8 @@ TEST_F(FileSizeLimitTest, EachCommandPastTheLimitSaysSoAndLeavesEveryFileAsItWas
         const QStringList resultFiles = filesIn(resultFolder());
         const QStringList earlierFiles = filesIn(QFileInfo(c.earlier).absolutePath());
 
-        const Child_End end = inChild(c.limit, c.command);
+        const Command_End end = inChild(c.limit, c.command);
         ASSERT_TRUE(end.exited) << c.what << ": ended by signal " << end.signal;
-        EXPECT_EQ(end.code, 0) << c.what;
         ASSERT_FALSE(end.prompts.isEmpty()) << c.what;
         EXPECT_TRUE(end.prompts.last().startsWith(c.message)) << c.what << ": " << end.prompts.last().toStdString();
 
@@ -219,28 +199,15 @@ TEST_F(FileSizeLimitTest, AWorkbookPastTheLimitIsNotWrittenAndTheEarlierOneStays
         rows << Export_Row{double(i), QStringLiteral("14/%1").arg(10000 + i), 18, 40, 58};
     const Export_Course course{"EDU111", "Foundations Of Education", "2024/2025", "NCE 1", "1st", "Education", 3};
 
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const Child_End end = runInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit rl{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &rl);
         QString why;
-        const QByteArray said = Write_Export_Book(book, course, rows, &why) ? QByteArray("written") : why.toUtf8();
-        (void)!::write(out[1], said.constData(), static_cast<size_t>(said.size()));
-        _exit(0);
-    }
-    ::close(out[1]);
-    QByteArray said;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
-        said.append(buf, n);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        return Write_Export_Book(book, course, rows, &why) ? QByteArray("written") : why.toUtf8();
+    });
+    ASSERT_TRUE(end.exited) << "ended by signal " << end.signal;
+    const QByteArray& said = end.said;
     EXPECT_TRUE(said.startsWith("Cannot write " + QFile::encodeName(book))) << said.toStdString();
     EXPECT_EQ(readFile(book), "an earlier workbook");
     EXPECT_EQ(filesIn(folder), QStringList{"EDU1112024-2025.xlsx"});

@@ -1,5 +1,6 @@
 #include "updater/replace.h"
 #include "updater/updater_fixture.h"
+#include "support/child_process.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -354,28 +355,14 @@ TEST_F(ReplaceTest, AFileSizeLimitLeavesTheOldProgramAndSaysWhy)
     const QString target = folder1() + "/Zararo";
     writeWithMode(target, oldProgram(), kInstalledMode);
     putNewBuild();
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const Child_End end = runInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit rl{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &rl);
-        const QByteArray text = veltrin::outcomeText(veltrin::updateFolders(newBuild(), {folder1()})).toUtf8();
-        (void)!::write(out[1], text.constData(), static_cast<size_t>(text.size()));
-        _exit(0);
-    }
-    ::close(out[1]);
-    QByteArray text;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
-        text.append(buf, n);
-    ::close(out[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(QString::fromUtf8(text).toStdString(),
+        return veltrin::outcomeText(veltrin::updateFolders(newBuild(), {folder1()})).toUtf8();
+    });
+    ASSERT_TRUE(end.exited) << "ended by signal " << end.signal;
+    EXPECT_EQ(QString::fromUtf8(end.said).toStdString(),
               ("Eror Copying Zararo.exe file (" + target + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)) + ")")
                   .toStdString());
     EXPECT_EQ(readFile(target), oldProgram());
