@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -42,31 +41,6 @@ QString systemError(const QString& what)
 mode_t executableMode(mode_t mode)
 {
     return mode | ((mode & 0444) >> 2);
-}
-
-// Staged copies of an earlier run that was killed before it could rename or remove them.
-void clearStaged(const QString& folder)
-{
-    static const QRegularExpression staged(QStringLiteral("^\\.Zararo\\.[A-Za-z0-9]{6}$"));
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!staged.match(name).hasMatch())
-            continue;
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        struct stat st {};
-        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(path.constData());
-    }
-}
-
-// The rename is only lasting once the folder itself is on disk.
-void syncFolder(const QByteArray& folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 }  // namespace
@@ -140,7 +114,6 @@ NewBuild readNewBuild(const QString& path)
 bool replaceExecutable(const QByteArray& bytes, const QString& target, QString* error)
 {
     const QByteArray targetName = QFile::encodeName(target);
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
 
     mode_t mode = 0755;
     struct stat old {};
@@ -153,42 +126,32 @@ bool replaceExecutable(const QByteArray& bytes, const QString& target, QString* 
         mode = executableMode(old.st_mode & 07777);
     }
 
-    clearStaged(QFileInfo(target).absolutePath());
-
-    QByteArray temp = folder + "/.Zararo.XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        setError(error, systemError(QFile::decodeName(folder)));
+    // Opening clears what an earlier run left staged for this program in the folder.
+    fileops::StagedFile staged(target);
+    if (!staged.open(error))
         return false;
-    }
+    const int fd = staged.handle();
     // Told by the program's name: the staged copy is hidden and gone by the time it is read.
+    auto named = [&](bool done) {
+        if (!done && error)
+            error->replace(staged.path(), target);
+        return done;
+    };
     auto fail = [&](const QString& what) {
         setError(error, systemError(what));
-        ::close(fd);
-        ::unlink(temp.constData());
+        staged.discard();
         return false;
     };
-    if (!fileops::writeAll(fd, bytes))
-        return fail(target);
+    if (!named(staged.write(bytes, error)))
+        return false;
     // The owner first: changing it clears set-id bits, which the mode then puts back.
     if (hadTarget && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
         (void)::fchown(fd, old.st_uid, old.st_gid);
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+    if (::fchmod(fd, mode) != 0)
         return fail(target);
-    if (::close(fd) != 0) {
-        setError(error, systemError(target));
-        ::unlink(temp.constData());
-        return false;
-    }
     // One step: the folder holds either the old program or the new one, never part of one.
     // A running program keeps the old file, which goes once it ends.
-    if (std::rename(temp.constData(), targetName.constData()) != 0) {
-        setError(error, systemError(target));
-        ::unlink(temp.constData());
-        return false;
-    }
-    syncFolder(folder);
-    return true;
+    return named(staged.commit(error));
 }
 
 QList<FolderOutcome> updateFolders(const QString& newBuild, const QStringList& folders)

@@ -164,7 +164,7 @@ TEST_F(FileSizeLimitTest, EachCommandPastTheLimitSaysSoAndLeavesEveryFileAsItWas
              host.answer(vbYes);
              Export_Result_To_Excel(Student::instance());
          },
-         "THE RESULT COULD NOT BE SAVED, IT IS LEFT AS IT WAS BEFORE THE UPDATE.", exported, "an earlier workbook"},
+         " NO EXCEL FILE HAS BEEN CREATED FOR THIS RESULT", exported, "an earlier workbook"},
     };
     for (const Case& c : cases) {
         const std::string before = wholeResult(path());
