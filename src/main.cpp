@@ -11,8 +11,14 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit then fails with EFBIG, which every command already
+    // reports and cleans up after, instead of ending the program on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // Read while the application and its main window are set up; their text waits for it.
     Start_Reading_Font_Configuration();
     QApplication app(argc, argv);

@@ -1,5 +1,6 @@
 #include "workspace/openfile.h"
 
+#include "platform/core/database.h"
 #include "platform/core/events.h"
 #include "platform/core/fileops.h"
 #include "platform/core/folders.h"
@@ -330,8 +331,13 @@ void OpenFile::OppenFile_Click()
     // header could be read and the file is ready under its final name.
     Course_Header h;
     QString opened;
-    if (!Read_Course_Header(path, &h) || !h.unitOk || !Fix_Rst_Extension(path, &opened)) {
-        Message_Box(Invalid_Database_Message(path), vbCritical, QLatin1String(Invalid_Database_Title));
+    // A damaged file is refused before anything writes to it (the extension's renaming
+    // included): a recalculation over pages that read wrongly would store what it misread.
+    QString fault;
+    const bool damaged = Database::isDatabaseFile(path) && !Result_File_Sound(path, &fault);
+    if (damaged || !Read_Course_Header(path, &h) || !h.unitOk || !Fix_Rst_Extension(path, &opened)) {
+        Message_Box(Invalid_Database_Message(path) + (damaged ? Damaged_Result_Reason(fault) : QString()), vbCritical,
+                    QLatin1String(Invalid_Database_Title));
         return;
     }
 

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QString inRoot(const QString& relative) { return folders::join(folders::zararoRoot(), relative); }
@@ -248,6 +250,98 @@ TEST_F(OpenFileTest, AFailedOpenChangesNothing)
     EXPECT_EQ(Course_Code, "NOLECT");
     EXPECT_TRUE(Lecturer_Name.isEmpty());
     EXPECT_TRUE(Lecturer_Phone.isEmpty());
+}
+
+// The size of the pages of an SQLite file, from its header.
+int pageSizeOf(const QByteArray& file)
+{
+    const int size = (static_cast<unsigned char>(file[16]) << 8) | static_cast<unsigned char>(file[17]);
+    return size == 1 ? 65536 : size;
+}
+
+// A file whose pages do not read as SQLite wrote them is refused with the reason, before
+// anything writes to it: not renamed, not recalculated, not left as the open result.
+TEST_F(OpenFileTest, ADamagedResultIsRefusedUnchangedAndDoesNotBecomeTheOpenResult)
+{
+    struct Damage {
+        const char* name;
+        std::function<void(const QString& path)> harm;
+        bool readsAsResult;  // its tables and columns can still be read
+    };
+    const Damage damages[] = {
+        {"PAGE.Rst",
+         [](const QString& path) {
+             QByteArray file = readFile(path);
+             const int page = pageSizeOf(file);
+             const int middle = static_cast<int>(file.size() / page) / 2;
+             file.replace(middle * page, page, QByteArray(page, '\xa5'));
+             writeFile(path, file);
+         },
+         true},
+        {"INDEX.Rst",
+         [](const QString& path) {
+             int root = 0;
+             {
+                 Database db;
+                 ASSERT_TRUE(db.open(path));
+                 ASSERT_TRUE(db.exec("create index by_number on Result_data (student_no)"));
+                 root = db.scalar("select rootpage from sqlite_master where name = 'by_number'").toInt();
+             }
+             ASSERT_GT(root, 1);
+             // The index's first page read as a page of a table.
+             QByteArray file = readFile(path);
+             file[(root - 1) * pageSizeOf(file)] = '\x0d';
+             writeFile(path, file);
+         },
+         true},
+        // An upper-case extension: a file that opened would be renamed.
+        {"TAIL.RST",
+         [](const QString& path) {
+             QByteArray file = readFile(path);
+             const int page = pageSizeOf(file);
+             writeFile(path, file.left(file.size() - page));
+         },
+         false},
+    };
+
+    Result_Path = s2425("EDU1112024-2025.Rst");
+    Course_Code = QStringLiteral("EDU111");
+    for (const Damage& d : damages) {
+        const QString path = s2425(QLatin1String(d.name));
+        ASSERT_TRUE(writeResult(path, Fixture_Course{.code = "DAMAGED"}));
+        {
+            Database db;
+            ASSERT_TRUE(db.open(path));
+            ASSERT_TRUE(db.beginTransaction());
+            for (int i = 1; i <= 2000; ++i)
+                ASSERT_TRUE(db.exec("insert into Result_data (sn, student_no, exam) values (?, ?, 40)",
+                                    {i, QStringLiteral("14/%1").arg(10000 + i)}));
+            ASSERT_TRUE(db.commit());
+        }
+        d.harm(path);
+        ASSERT_TRUE(Database::isDatabaseFile(path)) << d.name;
+        ASSERT_EQ(Is_Result_File(path), d.readsAsResult) << d.name;
+        const QByteArray before = readFile(path);
+
+        host.clear();
+        OpenFile& w = showIn(inRoot("2024_2025"));
+        ASSERT_TRUE(pick(w, QLatin1String(d.name))) << d.name;
+        w.OppenFile_Click();
+        ASSERT_EQ(host.shown().size(), 1) << d.name;
+        const QString refusal = "     INVALID DATABASE FORMAT: " + path + "\n\nTHE FILE IS DAMAGED AND HAS NOT BEEN OPENED (";
+        EXPECT_TRUE(host.last().prompt.startsWith(refusal) && host.last().prompt.endsWith(")") &&
+                    host.last().prompt.size() > refusal.size() + 1)
+            << d.name << ": " << host.last().prompt.toStdString();
+        EXPECT_EQ(host.last().title, "Zararo File Error");
+        EXPECT_EQ(Result_Path, s2425("EDU1112024-2025.Rst")) << d.name;
+        EXPECT_EQ(Course_Code, "EDU111") << d.name;
+        EXPECT_EQ(readFile(path), before) << d.name << ": changed on disk";
+        EXPECT_EQ(QDir(inRoot("2024_2025")).entryList({QString(d.name).section('.', 0, 0) + ".*"}, QDir::Files | QDir::Hidden),
+                  QStringList{QLatin1String(d.name)})
+            << d.name;
+        OpenFile::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(OpenFileTest, OpeningAnUpperCaseExtensionRenamesTheFile)
