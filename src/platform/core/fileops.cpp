@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fileops {
@@ -29,6 +30,14 @@ bool exists(const QString& path)
 }
 
 bool dirExists(const QString& path) { return QFileInfo(path).isDir(); }
+
+QString identity(const QString& path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
+}
 
 bool copyFile(const QString& src, const QString& dst, bool overwrite, QString* error)
 {

@@ -9,6 +9,10 @@ namespace fileops {
 
 bool exists(const QString& path);
 bool dirExists(const QString& path);
+// The file or folder a path names, as the file system knows it (its device and inode): one
+// replaced on disk by another under the same name, or a medium mounted anew, has another
+// identity. "" when there is nothing at path.
+QString identity(const QString& path);
 // Copies src to dst; with overwrite an existing dst is replaced (through a temporary
 // file in dst's folder, so dst is never left half written).
 bool copyFile(const QString& src, const QString& dst, bool overwrite, QString* error = nullptr);
