@@ -45,6 +45,14 @@ protected:
         return w;
     }
     bool resultHeld() { return folders::samePath(s().Adodc1->path(), Result_Path); }
+    // Selects name in the file list and runs Delete, answering Yes to its question.
+    void deleteWithYes(CopyDataBase& w, const QString& name)
+    {
+        ASSERT_TRUE(w.Chooser->selectName(name));
+        host.clear();
+        host.answer(vbYes);
+        w.Del_Click();
+    }
     void ctrlR(CopyDataBase& w)
     {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
@@ -231,10 +239,7 @@ TEST_F(CopyDataBaseTest, DeleteAsksOnceActsOnlyOnASelectedFileAndNeverInTheResul
     const QString loose = folders::join(folders::zararoRoot(), "LOOSE.Rst");
     writeResult(loose);
     ASSERT_TRUE(w.Chooser->goTo(folders::zararoRoot()));
-    ASSERT_TRUE(w.Chooser->selectName("LOOSE.Rst"));
-    host.clear();
-    host.answer(vbYes);
-    w.Del_Click();
+    deleteWithYes(w, "LOOSE.Rst");
     ASSERT_EQ(host.shown().size(), 1);
     EXPECT_EQ(host.last().prompt, "You cant Delete in this way inside the Default folder " + folders::zararoRoot());
     EXPECT_EQ(host.last().flags, vbCritical);
@@ -247,18 +252,12 @@ TEST_F(CopyDataBaseTest, DeleteAsksOnceActsOnlyOnASelectedFileAndNeverInTheResul
     const QString other = folders::join(sessionFolder, "GSE1012024-2025.Rst");
     writeResult(other);
     ASSERT_TRUE(w.Chooser->goTo(sessionFolder));
-    ASSERT_TRUE(w.Chooser->selectName("GSE1012024-2025.Rst"));
-    host.clear();
-    host.answer(vbYes);
-    w.Del_Click();
+    deleteWithYes(w, "GSE1012024-2025.Rst");
     ASSERT_EQ(host.shown().size(), 1);
     EXPECT_EQ(host.last().prompt, "ARE YOU SURE YOU WANT TO DELETE: " + other);
     EXPECT_FALSE(QFile::exists(other));
     EXPECT_EQ(listTexts(w.Lst3), QStringList({kName}));
-    ASSERT_TRUE(w.Chooser->selectName(kName));
-    host.clear();
-    host.answer(vbYes);
-    w.Del_Click();
+    deleteWithYes(w, kName);
     ASSERT_EQ(host.shown().size(), 1);
     EXPECT_EQ(host.last().prompt, "You cant Delete the open result in this way, close it first");
     EXPECT_TRUE(QFile::exists(path()));
@@ -270,10 +269,7 @@ TEST_F(CopyDataBaseTest, DeleteAsksOnceActsOnlyOnASelectedFileAndNeverInTheResul
     s().display_Result();
     s().display_Result();
     ASSERT_TRUE(w.Chooser->goTo(stick()));
-    ASSERT_TRUE(w.Chooser->selectName(kName));
-    host.clear();
-    host.answer(vbYes);
-    w.Del_Click();
+    deleteWithYes(w, kName);
     ASSERT_EQ(host.shown().size(), 1);
     EXPECT_EQ(host.last().prompt, "You cant Delete the open result in this way, close it first");
     EXPECT_TRUE(QFile::exists(away));

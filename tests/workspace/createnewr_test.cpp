@@ -141,6 +141,20 @@ protected:
         type(w, w.LectPhone, f.phone);
     }
 
+    // Shows the window and makes it the active one, as the user finds it; false where the
+    // platform cannot activate a window.
+    static bool activate(createnewr& w)
+    {
+        w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        Do_Events();
+        if (QApplication::activeWindow() != &w)
+            return false;
+        w.Form_Activate();
+        return true;
+    }
+
     QString target() const { return inRoot(QStringLiteral("2024_2025/EDU1112024-2025.Rst")); }
 
     ScriptedHost host;
@@ -463,13 +477,8 @@ TEST_F(CreateNewTest, LevelPickerPutsBackTheLevelOnClose)
 TEST_F(CreateNewTest, TheLevelPickerGivesWayToTheControlsItCovers)
 {
     createnewr& w = open();
-    w.show();
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    Do_Events();
-    if (QApplication::activeWindow() != &w)
+    if (!activate(w))
         GTEST_SKIP() << "the window could not be made active here";
-    w.Form_Activate();
     fill(w, Fields{.list = nullptr, .dept = "", .semester = 0});
     // Clicks and keys as the window system delivers them, to whatever lies at the place.
     const auto clickAt = [&](const QPoint& inWindow) {
@@ -586,13 +595,8 @@ TEST_F(CreateNewTest, ACreationThatFailsLeavesNoResultOpenAndNothingBehind)
 TEST_F(CreateNewTest, LeavingABoxTidiesItsText)
 {
     createnewr& w = open();
-    w.show();
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    Do_Events();
-    if (QApplication::activeWindow() != &w)
+    if (!activate(w))
         GTEST_SKIP() << "the window could not be made active here";
-    w.Form_Activate();
     EXPECT_EQ(QApplication::focusWidget(), w.ccode);
     w.ccode->insert("  edu 111 ");
     w.cunit->setFocus();
