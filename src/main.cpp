@@ -1,8 +1,10 @@
+#include "filetools/toolwindows.h"
 #include "filetools/uploadloader.h"
 #include "platform/ui/deferrediconstyle.h"
 #include "platform/ui/firstpaint.h"
 #include "platform/ui/fontconfiguration.h"
 #include "platform/ui/qtmessagehost.h"
+#include "reporting/reportopener.h"
 #include "workspace/student.h"
 
 #include <QApplication>
@@ -19,6 +21,8 @@ int main(int argc, char** argv)
     QApplication::setStyle(new Deferred_Icon_Style(QStyleFactory::create(QApplication::style()->name())));
     QtMessageHost::install();
     Register_Upload_Module();
+    Register_Report_Window();
+    Register_File_Tool_Windows();
 
     // The window's first frame comes before what it does not show and before its
     // start-up work.

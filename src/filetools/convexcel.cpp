@@ -34,10 +34,7 @@ void Export_Result_To_Excel(Student& main)
         Message_Box(QStringLiteral("PLEASE CREATE OR OPEN A COURSE FILE"), vbOKOnly, QStringLiteral("Empty Course File"));
         return;
     }
-    // The view toggles by its own flag; after a command that hid the view and left the flag
-    // set, the first call only settles the flag and the second shows the result.
-    if (main.DataGrid1->isHidden())
-        main.display_Result();
+    main.holdOpenResult();
     if (main.DataGrid1->isHidden())
         main.display_Result();
     if (main.Adodc1->Recordset().RecordCount() == 0) {
@@ -58,8 +55,12 @@ void Export_Result_To_Excel(Student& main)
     // A result the recalculation could not store, or one with invalid rows or duplicate
     // numbers, is not exported: the recalculation has told the user why, and a workbook of
     // part of the rows, or of grades that do not match the scores, would pass for the result.
-    if (!main.Update_Result_Click() || Grading_Error || !Duplicate_Numbers.isEmpty())
+    if (!main.Update_Result_Click() || Grading_Error || !Duplicate_Numbers.isEmpty()) {
+        Message_Box(QStringLiteral(" NO EXCEL FILE HAS BEEN CREATED FOR THIS RESULT: CORRECT WHAT THE UPDATE "
+                                   "REPORTED AND EXPORT AGAIN "),
+                    vbExclamation, QStringLiteral("Error in Excel Conversion"));
         return;
+    }
 
     main.EX_EX->raise();
     twips::move(main.EX_EX, (twips::screenWidth() - twips::width(main.EX_EX)) / 2,

@@ -107,7 +107,7 @@ void CVT::ConvertDB_Click()
     Do_Events();
 
     const QString kept = Result_Path;
-    const QString work = Convert_Work_Path(kept);
+    fileops::StagedFile work(kept);
     const Course_Header header = Open_Course_Header();
 
     // A change typed into the grid reaches the file before its rows are read.
@@ -119,9 +119,7 @@ void CVT::ConvertDB_Click()
     if (ok) {
         s.CloseRst_Click();
         Wait_Ms(20);
-        ok = resultfiles::replace(work, kept, &why);
-        if (!ok)
-            resultfiles::remove(work);
+        ok = resultfiles::commit(work, &why);
     }
     showResult(kept);
     Waitng->hide();

@@ -17,8 +17,7 @@ bool bindOpenResult()
 void showResultView()
 {
     Student& s = Student::instance();
-    if (s.DataGrid1->isHidden())
-        s.display_Result();
+    s.holdOpenResult();
     if (s.DataGrid1->isHidden())
         s.display_Result();
 }

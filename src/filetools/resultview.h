@@ -9,8 +9,8 @@ namespace filetools {
 // read.
 bool bindOpenResult();
 
-// Shows the result view with the open result's rows. A view that a command hid while
-// leaving it flagged as shown takes two calls of display_Result to come back.
+// Shows the result view with the open result's rows, taken back first from wherever a
+// release left the data control (Student::holdOpenResult).
 void showResultView();
 
 // Hides the result view when it is shown; the data control keeps what it holds.

@@ -74,16 +74,6 @@ const ElfKind& ownKind()
     return own;
 }
 
-// The rename is only lasting once the folder itself is on disk.
-void syncFolder(const QByteArray& folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 QString newBuildPath()
@@ -168,7 +158,6 @@ NewBuild readNewBuild(const QString& path)
 bool replaceExecutable(const QByteArray& bytes, const QString& target, QString* error)
 {
     const QByteArray targetName = QFile::encodeName(target);
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
 
     mode_t mode = 0755;
     struct stat old {};
@@ -181,39 +170,26 @@ bool replaceExecutable(const QByteArray& bytes, const QString& target, QString* 
         mode = old.st_mode & 07777;
     }
 
-    QByteArray temp = folder + "/.Zararo.XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        setError(error, systemError(QFile::decodeName(folder)));
+    // Opening clears what an earlier run left staged for this program in the folder.
+    fileops::StagedFile staged(target);
+    if (!staged.open(error))
         return false;
-    }
+    const int fd = staged.handle();
     auto fail = [&](const QString& what) {
         setError(error, systemError(what));
-        ::close(fd);
-        ::unlink(temp.constData());
+        staged.discard();
         return false;
     };
-    if (!fileops::writeAll(fd, bytes))
-        return fail(QFile::decodeName(temp));
+    if (!staged.write(bytes, error))
+        return false;
     // The owner first: changing it clears set-id bits, which the mode then puts back.
     if (hadTarget && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
         (void)::fchown(fd, old.st_uid, old.st_gid);
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        return fail(QFile::decodeName(temp));
-    if (::close(fd) != 0) {
-        setError(error, systemError(QFile::decodeName(temp)));
-        ::unlink(temp.constData());
-        return false;
-    }
+    if (::fchmod(fd, mode) != 0)
+        return fail(staged.path());
     // One step: the folder holds either the old program or the new one, never part of one.
     // A running program keeps the old file, which goes once it ends.
-    if (std::rename(temp.constData(), targetName.constData()) != 0) {
-        setError(error, systemError(target));
-        ::unlink(temp.constData());
-        return false;
-    }
-    syncFolder(folder);
-    return true;
+    return staged.commit(error);
 }
 
 QList<FolderOutcome> updateFolders(const QString& newBuild, const QStringList& folders)

@@ -578,6 +578,7 @@ void Student::Enables(int n)
     if (n != 0 && n != 1)
         return;
     const bool on = n == 1;
+    m_panelLocked = !on;
     ToolBar1->setEnabled(on);
     setMenuEnabled(Files, on);
     setMenuEnabled(Processes, on);
@@ -588,6 +589,7 @@ void Student::Enables(int n)
 void Enable_Result_Menus()
 {
     Student& s = Student::instance();
-    Student::setMenuEnabled(s.Processes, true);
+    if (!s.panelLocked())
+        Student::setMenuEnabled(s.Processes, true);
     s.Displayre->setEnabled(true);
 }

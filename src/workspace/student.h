@@ -44,8 +44,18 @@ public:
     // 0 locks the tool bar and the menus Files, Processes, repo and aboutprog while a panel
     // lies over the window; 1 unlocks them; any other value does nothing.
     void Enables(int n);
+    // True from Enables(0) to Enables(1): a score panel lies over the window. Commands run
+    // meanwhile (from Tools and Degree Tools) leave the locks as they are, and no second
+    // panel opens.
+    bool panelLocked() const { return m_panelLocked; }
     // Sorts the loose result files of ~/Zararo into their session folders.
     void Arrange_Result_Folder();
+    // Makes sure the data control holds the open result before a command reads or writes
+    // rows through it: a back-up, a course edit or a duplicate leaves it on the scratch
+    // database with the view hidden while Grid_Shown may still say the view is up. Binds
+    // it back to every row of Result_Path and makes Grid_Shown say what is on screen; what
+    // is shown stays as it is. False when no result is open or its file cannot be read.
+    bool holdOpenResult();
 
     // --- Controls other windows use ---------------------------------------------------------
     DataControl* Adodc1 = nullptr;     // holds the open result for the grid
@@ -238,7 +248,11 @@ private:
     void showUpdatePicture();
     // Makes one grid column the whole column selection; -1 clears it.
     void highlightGridColumn(int column);
+    // A score panel open while a command lays the view out again stays over it, the grid
+    // short enough to leave it room.
+    void keepScorePanelsOver();
     bool m_recalculating = false;
+    bool m_panelLocked = false;
 
 public:
     // --- end of recalculation, score entry and bulk editing -------------------------------------

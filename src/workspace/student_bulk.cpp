@@ -185,6 +185,9 @@ void Student::fillconts_Click()
         Message_Box(QStringLiteral("PLEASE CREATE OR OPEN A COURSE FILE"), vbOKOnly, QStringLiteral("Empty Course File"));
         return;
     }
+    // One panel at a time: the menu and the tool bar are locked while one is open.
+    if (m_panelLocked)
+        return;
     if (!DataGrid1->isVisible())
         Display();
     Enables(0);
@@ -318,6 +321,9 @@ void Student::ExitAddscore_Click()
 
 void Student::ClearColumn_Click()
 {
+    if (m_panelLocked)
+        return;
+    holdOpenResult();
     if (Adodc1->Recordset().RecordCount() <= 0) {
         Message_Box(QStringLiteral(" EMPTY RECORDS "), vbCritical, QStringLiteral("Clear Column"));
         return;
@@ -416,6 +422,8 @@ void Student::EMP_LostFocus() { EMP->setText(Empty_Count_Text(EMP->text())); }
 
 void Student::Add_empty_Click()
 {
+    if (!holdOpenResult())
+        return;
     Recordset& rs = Adodc1->Recordset();
     DataGrid1->hide();
     Wait_Ms(5);
@@ -427,7 +435,8 @@ void Student::Add_empty_Click()
     }
     const bool added = Adodc1->Batch([&] {
         for (int i = 0; i < *count; ++i) {
-            if (!rs.AddNew() || !rs.setValue(QStringLiteral("sn"), rs.RecordCount()) ||
+            const int sn = Next_Serial_No(Adodc1->Connection());
+            if (sn < 0 || !rs.AddNew() || !rs.setValue(QStringLiteral("sn"), sn) ||
                 !rs.setValue(QStringLiteral("student_no"), Empty_Row_No) || !rs.Update()) {
                 rs.CancelUpdate();
                 return false;
@@ -452,6 +461,7 @@ void Student::Add_empty_Click()
 void Student::UnEmpty_Click()
 {
     UnEmpty->setEnabled(false);
+    holdOpenResult();
     Recordset& rs = Adodc1->Recordset();
     if (rs.RecordCount() <= 0 || rs.Eof()) {
         Message_Box(QStringLiteral("YOU CANT DELETE EMPTY RECORD, SELECT A RECORD TO DELETE !!!"), vbOKOnly,

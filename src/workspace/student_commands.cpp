@@ -6,12 +6,12 @@
 #include "platform/core/messagehost.h"
 #include "platform/core/openfiles.h"
 #include "platform/core/vbtext.h"
-#include "reporting/reportform.h"
-#include "reporting/rules/reportdata.h"
+#include "platform/core/recordset.h"
 #include "workspace/aboutprogram.h"
 #include "workspace/createnewr.h"
 #include "workspace/help.h"
 #include "workspace/rules/mainmodule.h"
+#include "workspace/windowopeners.h"
 
 #include <QGroupBox>
 
@@ -49,16 +49,17 @@ void Student::rep_Click()
                     QStringLiteral("Empty Zararo"));
         return;
     }
+    // After a back-up or a course edit the data control may still hold the scratch
+    // database: the rows counted, and then recalculated and copied, are the result's own.
+    holdOpenResult();
     if (DataGrid1->isHidden())
         display_Result();
     if (!DataGrid1->isHidden())
         display_Result();
-    // The file itself decides: the data control may be bound to the scratch database after
-    // a back-up or a course edit. A file that cannot be read goes on to the chooser, whose
-    // report says why.
-    if (Result_Row_Count(Result_Path) != 0) {
+    if (Adodc1->Recordset().RecordCount() > 0) {
         setEnabled(false);
-        ReportForm::Show();
+        if (!Open_Linked_Window(Linked_Window::Report_Chooser))
+            setEnabled(true);
     } else {
         Message_Box(QStringLiteral("    CANT CREATE REPORT FROM AN EMPTY STUDENT LIST     "), vbOKOnly,
                     QStringLiteral("Empty Student List"));

@@ -2,11 +2,10 @@
 
 #include "workspace/student.h"
 
-#include "filetools/copydatabase.h"
-#include "filetools/merge_course.h"
 #include "platform/core/messagehost.h"
 #include "platform/core/vbtext.h"
 #include "workspace/rules/mainmodule.h"
+#include "workspace/windowopeners.h"
 
 void Student::Copy_Database_Click()
 {
@@ -15,7 +14,8 @@ void Student::Copy_Database_Click()
         return;
     }
     setEnabled(false);
-    CopyDataBase::Show();
+    if (!Open_Linked_Window(Linked_Window::Copy_Database))
+        setEnabled(true);
 }
 
 void Student::M_erg_Click()
@@ -25,5 +25,6 @@ void Student::M_erg_Click()
         return;
     }
     setEnabled(false);
-    Merge_Course::Show();
+    if (!Open_Linked_Window(Linked_Window::Merge_Course))
+        setEnabled(true);
 }

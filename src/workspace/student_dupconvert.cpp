@@ -2,13 +2,12 @@
 
 #include "workspace/student.h"
 
-#include "filetools/cvt.h"
-#include "filetools/duplicatedb.h"
-#include "filetools/rules/duplicate.h"
 #include "platform/core/messagehost.h"
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
+#include "workspace/rules/filerules.h"
 #include "workspace/rules/mainmodule.h"
+#include "workspace/windowopeners.h"
 
 void Student::DupDB_Click()
 {
@@ -23,7 +22,8 @@ void Student::DupDB_Click()
         return;
     }
     setEnabled(false);
-    DuplicateDB::Show();
+    if (!Open_Linked_Window(Linked_Window::Duplicate))
+        setEnabled(true);
 }
 
 void Student::CvtDB_Click()
@@ -32,10 +32,13 @@ void Student::CvtDB_Click()
         Message_Box(QStringLiteral("PLEASE CREATE OR OPEN A COURSE FILE"), vbOKOnly, QStringLiteral("Empty Zararo"));
         return;
     }
-    // The count of what the data control holds now; the view is not loaded first.
+    // The view is not loaded first: the count is that of the rows the data control holds,
+    // taken back from the scratch database when a back-up or an edit left it there.
+    holdOpenResult();
     if (Adodc1->Recordset().RecordCount() != 0) {
         setEnabled(false);
-        CVT::Show();
+        if (!Open_Linked_Window(Linked_Window::Convert))
+            setEnabled(true);
         return;
     }
     Message_Box(QStringLiteral(" EMPTY RECORDSET "), vbCritical, QStringLiteral("Empty Zararo"));

@@ -2,14 +2,13 @@
 
 #include "workspace/student.h"
 
-#include "filetools/convexcel.h"
-#include "filetools/loadexcel.h"
 #include "platform/core/messagehost.h"
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
 #include "workspace/rules/mainmodule.h"
+#include "workspace/windowopeners.h"
 
-void Student::ConvExcel_Click() { Export_Result_To_Excel(*this); }
+void Student::ConvExcel_Click() { Open_Linked_Window(Linked_Window::Excel_Export); }
 
 void Student::Copy_Excel_Click()
 {
@@ -17,14 +16,11 @@ void Student::Copy_Excel_Click()
         Message_Box(QStringLiteral("    CREATE AN EMPTY RESULT PLEASE     "), vbOKOnly, QStringLiteral("No Zararo"));
         return;
     }
-    // As for the export: a second call shows the result when the first only settled the
-    // view's flag, so the count below is the open result's own.
-    if (DataGrid1->isHidden())
-        display_Result();
+    holdOpenResult();
     if (DataGrid1->isHidden())
         display_Result();
     if (Adodc1->Recordset().RecordCount() <= 0) {
-        LoadExcel::Show();
+        Open_Linked_Window(Linked_Window::Excel_Import);
         return;
     }
     Message_Box(QStringLiteral("    CAN ONLY LOAD FROM EXCEL INTO AN EMPTY RESULT, THIS RESULT ALREADY CONTAINS "

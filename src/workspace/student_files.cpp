@@ -56,6 +56,7 @@ void Student::cpy_Click()
         Message_Box(QStringLiteral("PLEASE CREATE OR OPEN A COURSE FILE"), vbOKOnly, QStringLiteral("Empty Course File"));
         return;
     }
+    holdOpenResult();
     display_Result();
     display_Result();
     Recordset& rs = Adodc1->Recordset();
@@ -171,6 +172,7 @@ void Student::Delete_rec_Click()
     auto* button = Framedistri->findChild<QPushButton*>(QStringLiteral("Delete_rec"));
     if (button)
         button->setEnabled(false);
+    holdOpenResult();
     Recordset& rs = Adodc1->Recordset();
     // Only a row the recordset stands on can go: not before the first, past the last, or
     // in the gap a deleted row left.
@@ -199,6 +201,7 @@ void Student::Delete_rec_Click()
 
 void Student::Delete_All_Click()
 {
+    holdOpenResult();
     Recordset& rs = Adodc1->Recordset();
     if (rs.Eof() || rs.RecordCount() == 0) {
         Message_Box(QStringLiteral("YOU CANT DELETE EMPTY RECORD SET !!!"), vbOKOnly,

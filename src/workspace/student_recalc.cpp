@@ -12,7 +12,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/inputhold.h"
 #include "platform/ui/twips.h"
-#include "reporting/rules/reportgrading.h"
+#include "workspace/resultfile/resultfile.h"
 #include "workspace/rules/grading.h"
 #include "workspace/rules/mainmodule.h"
 #include "workspace/rules/recalculation.h"
@@ -76,6 +76,11 @@ bool Student::Update_Result_Click()
         ~Done() { flag = false; }
     } done{m_recalculating};
 
+    // The rows recalculated are the open result's, whatever a release left in the data control.
+    if (!vb::Trim(Result_Path).isEmpty() && !holdOpenResult()) {
+        Message_Box(Invalid_Database_Message(Result_Path), vbCritical, QLatin1String(Invalid_Database_Title));
+        return false;
+    }
     Wait_Ms(20);
     Clear_Grade_Counts();
     Clear_Report_Counts();

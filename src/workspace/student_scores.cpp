@@ -11,6 +11,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/typinglimit.h"
+#include "workspace/rules/bulkedit.h"
 #include "workspace/rules/mainmodule.h"
 
 #include <QCheckBox>
@@ -123,12 +124,27 @@ void Student::buildScoreEntry()
     setTabOrder(Enterscore, EnterExit);
 }
 
+void Student::keepScorePanelsOver()
+{
+    if (!m_panelLocked)
+        return;
+    if (!Fselect_Score->isHidden() || !EnterScores->isHidden())
+        twips::setHeight(DataGrid1, kShortGrid);
+    for (QGroupBox* panel : {Fselect_Score, EnterScores, FrameScore, ClearCol})
+        if (!panel->isHidden())
+            panel->raise();
+}
+
 void Student::score_Click()
 {
     if (vb::Trim(Result_Path).isEmpty()) {
         Message_Box(QStringLiteral("PLEASE CREATE OR OPEN A COURSE FILE"), vbOKOnly, QStringLiteral("Empty Course File"));
         return;
     }
+    // The menu is locked while a panel is open; a second chooser would clear the columns
+    // the open entry panel stores into.
+    if (m_panelLocked)
+        return;
     Entry_Test1 = Entry_Test2 = Entry_Test3 = Entry_Exam = false;
     for (QCheckBox* b : {c1, c2, c3, exm})
         b->setChecked(false);
@@ -180,6 +196,8 @@ void Student::Select_Scores_Click()
         Entry_Exam = true;
     }
 
+    // A command run under the chooser may have laid the grid out at its full height again.
+    twips::setHeight(DataGrid1, kShortGrid);
     twips::move(EnterScores, (twips::screenWidth() - kEntryWidth) / 2,
                 twips::top(DataGrid1) + twips::height(DataGrid1) + 20);
     EnterScores->raise();
@@ -199,6 +217,9 @@ void Student::Enterscore_Click()
         return;
     }
 
+    // A back-up or a course edit run meanwhile (the Tools menu stays usable) left the data
+    // control on the scratch database: the entry goes into the open result all the same.
+    holdOpenResult();
     Recordset& rs = Adodc1->Recordset();
     // Any refusal of the data source ends the entry here: the new row or the half-made
     // change is taken back first, so that the reload shows the file as it is.
@@ -217,9 +238,10 @@ void Student::Enterscore_Click()
         QStringLiteral("student_no = '") + vb::Replace(number, QStringLiteral("'"), QStringLiteral("''")) +
         QStringLiteral("'");
     if (!rs.Find(criteria, 0, adSearchForward)) {
-        if (!rs.lastError().isEmpty() || !rs.AddNew())
+        const int sn = Next_Serial_No(Adodc1->Connection());
+        if (sn < 0 || !rs.lastError().isEmpty() || !rs.AddNew())
             return failed();
-        const bool ok = rs.setValue(QStringLiteral("sn"), rs.RecordCount()) &&
+        const bool ok = rs.setValue(QStringLiteral("sn"), sn) &&
                         rs.setValue(QStringLiteral("student_no"), number) &&
                         rs.setValue(QStringLiteral("ca1"), 0) && rs.setValue(QStringLiteral("ca2"), 0) &&
                         rs.setValue(QStringLiteral("ca3"), 0) && rs.setValue(QStringLiteral("exam"), 0);

@@ -6,6 +6,7 @@
 #include "platform/core/events.h"
 #include "platform/core/fileops.h"
 #include "platform/core/folders.h"
+#include "platform/core/messagehost.h"
 #include "platform/core/vbtext.h"
 #include "platform/ui/panelstatusbar.h"
 #include "platform/ui/twips.h"
@@ -17,6 +18,25 @@
 #include <QTimer>
 #include <QWindow>
 #include <QLayout>
+
+namespace {
+
+// A lock not taken ends this start: the user is told why.
+void Refuse_Start(const Instance_Check& check)
+{
+    if (check.lock == Instance_Lock::Held_Elsewhere)
+        Message_Box(QStringLiteral("ANOTHER INSTANCE OF THIS PROGRAM IS CURRENTLY RUNNING ON THIS COMPUTER !!!"),
+                    vbOKOnly, QStringLiteral("Double Loading"));
+    else
+        Message_Box(QStringLiteral("THE PROGRAM CANNOT START: ") +
+                        (check.folderUsable ? QStringLiteral("ITS LOCK FILE ") + check.lockPath
+                                            : QStringLiteral("ITS SETTINGS FOLDER ") + folders::settingsDir()) +
+                        QStringLiteral(" CANNOT BE USED (") + check.why + QStringLiteral(")"),
+                    vbCritical, QStringLiteral("Zararo Start Error"));
+    End_Process();
+}
+
+}  // namespace
 
 void Student::Form_Activate()
 {
@@ -36,10 +56,12 @@ void Student::Form_Activate()
     // The lock is taken before anything is deleted: a second start must leave the files
     // of the running instance alone, so it may only create folders before it gives up.
     Make_Program_Folders();
-    Check_Double_Loading();
+    if (const Instance_Check check = Check_Double_Loading(); check.lock != Instance_Lock::Taken)
+        Refuse_Start(check);
     // First of all: a journal whose result is gone would be played into the next file that
     // arrives under that name.
     Remove_Orphan_Journals();
+    Settle_Result_Journals();
     if (!fileops::exists(folders::settingsFile(QStringLiteral("Unlock_DB.Dll"))))
         Create_Unlock_DB();
     Delete_Leftover_Files();

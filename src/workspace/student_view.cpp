@@ -311,9 +311,25 @@ void Student::display_Result()
     Nstud->setText(QString::number(Adodc1->Recordset().RecordCount()));
     for (int i = 0; i < 4; ++i)
         visib_Click(i);
+    keepScorePanelsOver();
 }
 
 void Student::Displayre_Click() { display_Result(); }
+
+bool Student::holdOpenResult()
+{
+    if (!resultOpen())
+        return false;
+    // Bound to the open result (every row or, after a recalculation that found some, only the
+    // invalid ones): the rows and the current row stay as they are.
+    if (Adodc1->ConnectionString() == Connection_String(Result_Path) && !Adodc1->path().isEmpty())
+        return true;
+    Adodc1->setConnectionString(Connection_String(Result_Path));
+    Adodc1->setRecordSource(QLatin1String(kAllRows));
+    const bool loaded = Adodc1->Refresh();
+    Grid_Shown = DataGrid1->isHidden() ? 0 : 1;
+    return loaded;
+}
 
 void Student::Display() { bindAndLayOut(QLatin1String(kAllRows)); }
 
@@ -353,7 +369,8 @@ void Student::bindAndLayOut(const QString& recordSource)
     Framedistri->show();
     twips::move(Close_view, twips::left(Close_view), l.closeTop);
 
-    setMenuEnabled(Processes, true);
+    if (!m_panelLocked)
+        setMenuEnabled(Processes, true);
     Displayre->setEnabled(true);
 
     for (int c = 0; c < 9; ++c) {
@@ -371,6 +388,7 @@ void Student::bindAndLayOut(const QString& recordSource)
         DataGrid1->Columns(c).setAllowSizing(false);
 
     Adodc1->setCaption(Pad_Record_No(Adodc1->Recordset().AbsolutePosition()));
+    keepScorePanelsOver();
 }
 
 void Student::DataGrid1_RowColChange(qint64, int)
@@ -441,6 +459,7 @@ void Student::TFind_KeyPress(int& KeyAscii)
     if (KeyAscii != 6)
         return;
 
+    holdOpenResult();
     Recordset& rs = Adodc1->Recordset();
     if (rs.RecordCount() <= 0)
         return;

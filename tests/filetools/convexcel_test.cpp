@@ -74,6 +74,14 @@ protected:
         }
         return out;
     }
+    // The last box says that no workbook was written.
+    void expectToldNoWorkbook()
+    {
+        EXPECT_EQ(host.last().prompt, " NO EXCEL FILE HAS BEEN CREATED FOR THIS RESULT: CORRECT WHAT THE UPDATE "
+                                      "REPORTED AND EXPORT AGAIN ");
+        EXPECT_EQ(host.last().title, "Error in Excel Conversion");
+        EXPECT_EQ(host.last().flags, vbExclamation);
+    }
     void viewShown(bool shown)
     {
         EXPECT_EQ(!s().DataGrid1->isHidden(), shown);
@@ -193,8 +201,9 @@ TEST_F(ExcelExportTest, NothingIsWrittenWhenTheRecalculationStops)
         open(c.rows);
         host.clear();
         s().ConvExcel_Click();
-        ASSERT_EQ(host.shown().size(), 1) << c.what << host.prompts().join(u'\n').toStdString();
-        EXPECT_EQ(host.last().prompt, c.firstPrompt) << c.what;
+        ASSERT_EQ(host.shown().size(), 2) << c.what << host.prompts().join(u'\n').toStdString();
+        EXPECT_EQ(host.shown().first().prompt, c.firstPrompt) << c.what;
+        expectToldNoWorkbook();
         EXPECT_FALSE(QFile::exists(exported())) << c.what;
         EXPECT_TRUE(s().EX_EX->isHidden()) << c.what;
     }
@@ -204,8 +213,9 @@ TEST_F(ExcelExportTest, NothingIsWrittenWhenTheRecalculationStops)
     onFile(QStringLiteral("create trigger refuse before update on Result_data begin select raise(abort, 'locked'); end"));
     host.clear();
     s().ConvExcel_Click();
-    ASSERT_EQ(host.shown().size(), 1);
-    EXPECT_EQ(host.last().title, "Result Not Saved");
+    ASSERT_EQ(host.shown().size(), 2);
+    EXPECT_EQ(host.shown().first().title, "Result Not Saved");
+    expectToldNoWorkbook();
     EXPECT_FALSE(QFile::exists(exported()));
 }
 

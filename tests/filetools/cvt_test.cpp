@@ -9,6 +9,9 @@
 
 #include <QPushButton>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 TEST(ConvertRules, AccessCodeIsUpperCasedAndTrimmed)
@@ -142,10 +145,17 @@ TEST_F(CvtTest, AFailedConversionLeavesTheResultAsItWasAndOpen)
     writeFile(Convert_Marker_Path());
     const QStringList before = wholeFile();
     const QStringList header = headerRowTexts(path());
-    // Something stands where the new file is built.
-    QDir().mkpath(Convert_Work_Path(path()));
     CVT& w = showWindow();
+    // No file may grow past its first page: the new file cannot be built.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unlimited = limit;
+    limit.rlim_cur = 4096;
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     w.ConvertDB_Click();
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    ::signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(host.last().prompt.startsWith("ERROR CONVERTING RESULT DATABASE FILE: " + path()));
     EXPECT_EQ(host.last().flags, vbCritical);
     EXPECT_EQ(wholeFile(), before);
@@ -154,6 +164,8 @@ TEST_F(CvtTest, AFailedConversionLeavesTheResultAsItWasAndOpen)
     EXPECT_FALSE(s().DataGrid1->isHidden());
     EXPECT_EQ(s().Adodc1->Recordset().RecordCount(), 3);
     EXPECT_TRUE(w.ExitAddscore->isEnabled());
+    EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(path()).fileName()});
 }
 
 }  // namespace

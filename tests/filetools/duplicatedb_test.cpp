@@ -4,6 +4,7 @@
 
 #include "support/result_fixture.h"
 #include "workspace/open_result.h"
+#include "workspace/rules/filerules.h"
 
 #include <QFileInfo>
 #include <QLabel>

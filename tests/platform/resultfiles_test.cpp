@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -78,7 +79,8 @@ TEST_F(ResultFilesTest, MoveOfAFileKilledMidWriteCarriesTheRolledBackFileAndLeav
     EXPECT_FALSE(QFile::exists(source));
     EXPECT_FALSE(QFile::exists(resultfiles::journalOf(source)));
     EXPECT_FALSE(QFile::exists(resultfiles::journalOf(target)));
-    EXPECT_FALSE(QFile::exists(resultfiles::stagingOf(target)));
+    EXPECT_EQ(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("A.Rst")});
     expectWhole(target, 2000);
 }
 
@@ -96,6 +98,9 @@ TEST_F(ResultFilesTest, AJournalOfAWriteKilledBeforeAnyPageReachedTheFileStopsNo
     QString why;
     ASSERT_TRUE(resultfiles::copy(source, copy, {}, &why)) << why.toStdString();
     expectWhole(copy, 3);
+    // Nothing is writing the file: the dead write's journal goes, or a copy taken from
+    // outside the program would carry it.
+    EXPECT_FALSE(QFile::exists(resultfiles::journalOf(source)));
     ASSERT_TRUE(resultfiles::move(source, target, true, &why)) << why.toStdString();
     EXPECT_FALSE(QFile::exists(source));
     EXPECT_FALSE(QFile::exists(resultfiles::journalOf(source)));

@@ -12,6 +12,7 @@
 #include "reporting/rules/reportdata.h"
 #include "reporting/rules/reportgrading.h"
 #include "reports/reportwindow.h"
+#include "support/program_windows.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
 #include "workspace/resultfile/resultfile.h"
@@ -44,21 +45,7 @@ protected:
         QDir().mkpath(folders::settingsDir());
         startMain();
     }
-    void TearDown() override
-    {
-        if (ReportsView::exists())
-            ReportsView::instance().Unload();
-        for (const char* k : {"ca", "ExamCollege", "ExamVantelCer", "ExamVantel", "ExamVantel2", "ExamUniExam",
-                              "ExamUniExam2", "ExamUniExam3"})
-            if (ReportWindow* w = ReportWindow::Existing(QString::fromLatin1(k)))
-                w->Unload();
-        if (ReportForm::exists())
-            ReportForm::unload();
-        if (Student::exists())
-            Student::unload();
-        flush();
-        Report_Connection.close();
-    }
+    void TearDown() override { Unload_Program_Windows(); }
 
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

@@ -36,7 +36,9 @@ bool writeResult(const QString& path, const Fixture_Course& c, const QStringList
     if (!Database::create(path))
         return false;
     Database db;
-    if (!db.open(path) || !db.exec(Result_ID_Table_Text()) || !db.exec(Result_data_Table_Text()))
+    // One transaction: a result of many rows is written in a moment.
+    if (!db.open(path) || !db.beginTransaction() || !db.exec(Result_ID_Table_Text()) ||
+        !db.exec(Result_data_Table_Text()))
         return false;
     const QString values[9] = {c.code,  c.title,    vb::Str(c.unit),  c.session,      c.dept,
                                c.level, c.semester, c.lecturerName, c.lecturerPhone};
@@ -52,7 +54,7 @@ bool writeResult(const QString& path, const Fixture_Course& c, const QStringList
         if (!db.exec(QStringLiteral("insert into Result_data (sn, student_no) values (?, ?)"), {++sn, s}))
             return false;
     }
-    return true;
+    return db.commit();
 }
 
 QStringList studentRows(const QString& path)

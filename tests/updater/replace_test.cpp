@@ -3,11 +3,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace updatertest;
 
@@ -180,6 +185,48 @@ TEST_F(ReplaceTest, ANewBuildThatIsNoProgramOfThisMachineReplacesNothing)
             << b.what;
         EXPECT_EQ(readFile(folder1() + "/Zararo"), oldProgram()) << b.what;
         EXPECT_EQ(modeOf(folder1() + "/Zararo"), kInstalledMode) << b.what;
+    }
+}
+
+// A run killed at any moment leaves at most its staged file, which the next run clears before
+// it writes: after a complete run nothing of the killed one is left in either folder.
+TEST_F(ReplaceTest, AKilledRunLeavesNothingAfterTheNextRun)
+{
+    // A program of some size, so that the kill can fall inside the writing.
+    QByteArray big = newProgram();
+    big.append(QByteArray(8 << 20, '\0'));
+    for (int kill = 0; kill < 6; ++kill) {
+        SCOPED_TRACE(kill);
+        for (const QString& dir : {folder1(), folder2()}) {
+            QDir(dir).removeRecursively();
+            make(dir, Folder::Installed);
+        }
+        putNewBuild(big);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            veltrin::updateFolders(newBuild(), veltrin::installFolders());
+            _exit(0);
+        }
+        // The first time at the staged file's appearance, then a little later each time.
+        const QString dir = kill % 2 == 0 ? folder1() : folder2();
+        QElapsedTimer clock;
+        clock.start();
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            const bool staged = !QDir(dir).entryList({".Zararo.*"}, QDir::Files | QDir::Hidden).isEmpty();
+            if (staged && clock.nsecsElapsed() / 1000 >= (kill / 2) * 2000) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                break;
+            }
+            ::usleep(20);
+        }
+        putNewBuild();
+        const QList<veltrin::FolderOutcome> outcomes = veltrin::updateFolders(newBuild(), veltrin::installFolders());
+        ASSERT_EQ(outcomes.size(), 2);
+        for (const QString& d : {folder1(), folder2()})
+            expectEnd(d, End::New, "after a killed run");
     }
 }
 

@@ -130,7 +130,7 @@ TEST_F(SharedProcedures, CompactionKeepsTheRowsAndFailsSafely)
     EXPECT_EQ(readFile(path), original);
 }
 
-TEST_F(SharedProcedures, SecondInstanceIsToldAndEndsWithoutTouchingFiles)
+TEST_F(SharedProcedures, SecondInstanceGetsNoLockAndIsLeftToTheWindowToTell)
 {
     QDir().mkpath(folders::settingsDir());
     const QString lockPath = folders::settingsFile(QStringLiteral("Result_Load.Dll"));
@@ -140,22 +140,19 @@ TEST_F(SharedProcedures, SecondInstanceIsToldAndEndsWithoutTouchingFiles)
     ASSERT_EQ(::flock(first.handle(), LOCK_EX | LOCK_NB), 0);
 
     ScriptedHost host;
-    struct Ended {};
-    setEndProcessHandler([] { throw Ended{}; });
-    EXPECT_THROW(Check_Double_Loading(), Ended);
-    setEndProcessHandler({});
-    ASSERT_EQ(host.shown().size(), 1);
-    EXPECT_EQ(host.last().prompt,
-              QStringLiteral("ANOTHER INSTANCE OF THIS PROGRAM IS CURRENTLY RUNNING ON THIS COMPUTER !!!"));
-    EXPECT_EQ(host.last().title, QStringLiteral("Double Loading"));
-    EXPECT_EQ(host.last().flags, vbOKOnly);
+    const Instance_Check check = Check_Double_Loading();
+    EXPECT_EQ(check.lock, Instance_Lock::Held_Elsewhere);
+    EXPECT_EQ(check.lockPath, lockPath);
+    EXPECT_TRUE(check.folderUsable);
+    EXPECT_TRUE(host.shown().isEmpty());
     EXPECT_TRUE(QFile::exists(lockPath));
+    EXPECT_FALSE(Instance_Lock_Held());
 }
 
 TEST_F(SharedProcedures, LockIsKeptWhenEveryFileIsClosed)
 {
     QDir().mkpath(folders::settingsDir());
-    Check_Double_Loading();
+    EXPECT_EQ(Check_Double_Loading().lock, Instance_Lock::Taken);
     EXPECT_TRUE(Instance_Lock_Held());
     Close_All_Files();
     QFile other(folders::settingsFile(QStringLiteral("Result_Load.Dll")));

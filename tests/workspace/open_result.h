@@ -81,12 +81,14 @@ protected:
     }
 
     // The columns asked for, one text per row in the order of student_no and sn:
-    // "sn|student_no|..." with numbers as the file holds them.
-    QStringList stored(const QString& columns = QStringLiteral("sn, student_no, ca, exam, total, grade, GP, remarks"))
+    // "sn|student_no|..." with numbers as the file holds them; of this result unless another
+    // file is named.
+    QStringList stored(const QString& columns = QStringLiteral("sn, student_no, ca, exam, total, grade, GP, remarks"),
+                       const QString& file = {})
     {
         Database db;
         Database::Rows rows;
-        if (!db.open(path()) ||
+        if (!db.open(file.isEmpty() ? path() : file) ||
             !db.query(QStringLiteral("select %1 from Result_data order by student_no, sn").arg(columns), {}, &rows))
             return {QStringLiteral("<unreadable>")};
         QStringList out;

@@ -11,6 +11,7 @@
 #include "reporting/reportsview.h"
 #include "reports/reportwindow.h"
 #include "support/pdf_text.h"
+#include "support/program_windows.h"
 #include "support/qt_print.h"
 #include "support/scripted_host.h"
 #include "support/temp_home.h"
@@ -58,23 +59,7 @@ void type(QLineEdit* box, const QString& text)
 
 class RoadTest : public HomeTest {
 protected:
-    void TearDown() override
-    {
-        if (ReportsView::exists())
-            ReportsView::instance().Unload();
-        if (ReportWindow* w = ReportWindow::Existing(QStringLiteral("ExamCollege")))
-            w->Unload();
-        if (ReportForm::exists())
-            ReportForm::unload();
-        if (OpenFile::exists())
-            OpenFile::unload();
-        if (createnewr::exists())
-            createnewr::unload();
-        if (Student::exists())
-            Student::unload();
-        flush();
-        Report_Connection.close();
-    }
+    void TearDown() override { Unload_Program_Windows(); }
 
     static Student& s() { return Student::instance(); }
 

@@ -111,6 +111,30 @@ TEST_F(ScoreEntryTest, FirstEntryOfAnEmptyResultHasSerialOne)
     EXPECT_EQ(stored(QStringLiteral("sn, student_no, ca, total")), (QStringList{"1|14/13500|25|65"}));
 }
 
+// After a range deletion the rows left are fewer than their highest serial: a new row counted
+// by rows would repeat a serial, and deleting that serial would then take both rows.
+TEST_F(ScoreEntryTest, NewRowsTakeTheSerialAfterTheHighestLeftByADeletion)
+{
+    openResult({{QStringLiteral("14/13500")}, {QStringLiteral("14/13501")}, {QStringLiteral("14/13502")},
+                {QStringLiteral("14/13503")}});
+    s().DelStuds_Click();
+    s().NumbDel1->setText(QStringLiteral("1"));
+    s().NumbDel2->setText(QStringLiteral("2"));
+    host.answer(vbYes);
+    host.answer(vbYes);
+    s().DelNum_Click();
+    ASSERT_EQ(stored(QStringLiteral("sn, student_no")), (QStringList{"3|14/13502", "4|14/13503"}));
+
+    choose({&Student::exm});
+    type(QStringLiteral("14/13599"), {}, {}, {}, QStringLiteral("55"));
+    s().Enterscore->click();
+    s().EnterExit->click();
+    s().EMP->setText(QStringLiteral("2"));
+    s().Add_empty->click();
+    EXPECT_EQ(stored(QStringLiteral("sn, student_no")),
+              (QStringList{"3|14/13502", "4|14/13503", "5|14/13599", "6|XXX", "7|XXX"}));
+}
+
 TEST_F(ScoreEntryTest, RefusedEntriesLeaveTheFileAndThePanelAsTheyWere)
 {
     openResult({{QStringLiteral("14/13500"), 5, 0, 0, 30}});

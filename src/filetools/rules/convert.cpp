@@ -2,10 +2,8 @@
 
 #include "platform/core/database.h"
 #include "platform/core/folders.h"
-#include "platform/core/resultfiles.h"
 #include "platform/core/vbtext.h"
 
-#include <QFileInfo>
 
 QString Convert_Marker_Path() { return folders::settingsFile(QStringLiteral("Rell.Dll")); }
 
@@ -15,17 +13,11 @@ bool Access_Code_Accepted(const QString& typed, const QString& expected)
     return !code.isEmpty() && code == expected;
 }
 
-QString Convert_Work_Path(const QString& resultPath)
-{
-    const QFileInfo fi(resultPath);
-    return folders::join(fi.absolutePath(), QStringLiteral(".%1.convert.tmp").arg(fi.fileName()));
-}
-
 namespace {
 
-bool createWorkFile(Database& db, const QString& workPath, const Course_Header& h, QString* why)
+bool createWorkFile(Database& db, fileops::StagedFile& work, const Course_Header& h, QString* why)
 {
-    if (!Database::create(workPath, why) || !db.open(workPath) || !db.exec(Result_ID_Table_Text())) {
+    if (!work.open(why) || !db.open(work.path()) || !db.exec(Result_ID_Table_Text())) {
         if (why->isEmpty())
             *why = db.lastError();
         return false;
@@ -87,18 +79,17 @@ bool fillWorkFile(Database& db, const QString& resultPath, QString* why)
 
 }  // namespace
 
-bool Build_Converted_Result(const QString& resultPath, const QString& workPath, const Course_Header& header,
+bool Build_Converted_Result(const QString& resultPath, fileops::StagedFile& work, const Course_Header& header,
                             QString* error)
 {
-    resultfiles::remove(workPath);
     QString why;
     bool ok;
     {
         Database db;
-        ok = createWorkFile(db, workPath, header, &why) && fillWorkFile(db, resultPath, &why);
+        ok = createWorkFile(db, work, header, &why) && fillWorkFile(db, resultPath, &why);
     }
     if (!ok) {
-        resultfiles::remove(workPath);
+        work.discard();
         if (error)
             *error = why;
     }

@@ -2,6 +2,7 @@
 // The rules of converting a result: a new result file built from the old one's header and the
 // first eight columns of its rows, put in its place in one rename.
 
+#include "platform/core/fileops.h"
 #include "workspace/resultfile/resultfile.h"
 
 #include <QString>
@@ -13,12 +14,9 @@ QString Convert_Marker_Path();
 // expected code exactly. An empty answer (or a cancelled box) never does.
 bool Access_Code_Accepted(const QString& typed, const QString& expected);
 
-// Where the new file is built: beside the result, under a name no result list shows.
-QString Convert_Work_Path(const QString& resultPath);
-
-// Builds the new file at workPath from header (rows numbered 11 to 99, the unit as " 3") and
-// from the student rows the file at resultPath holds (sn to total, in the order of student_no
-// and sn; grade, GP and remarks at their defaults; rid numbered afresh). A file left at
-// workPath is removed first; on failure nothing is left there.
-bool Build_Converted_Result(const QString& resultPath, const QString& workPath, const Course_Header& header,
+// Builds the new file in work, staged beside the result (opened here), from header (rows
+// numbered 11 to 99, the unit as " 3") and from the student rows the file at resultPath holds
+// (sn to total, in the order of student_no and sn; grade, GP and remarks at their defaults;
+// rid numbered afresh). On failure nothing is left of work.
+bool Build_Converted_Result(const QString& resultPath, fileops::StagedFile& work, const Course_Header& header,
                             QString* error = nullptr);

@@ -29,11 +29,6 @@ QString Duplicate_Path(const QString& resultPath, const QString& courseCode, int
 
 QString Duplicate_Code(const QString& courseCode, int index) { return courseCode + Code_Suffix(index); }
 
-bool Is_Duplicate_Code(const QString& courseCode)
-{
-    return courseCode.endsWith(u'_') || courseCode.endsWith(u'.');
-}
-
 QString Duplicate_Path_Problem(const QString& resultPath, const QString& duplicatePath)
 {
     if (resultPath == duplicatePath || folders::samePath(resultPath, duplicatePath))
@@ -46,20 +41,19 @@ QString Duplicate_Path_Problem(const QString& resultPath, const QString& duplica
 
 bool Make_Duplicate(const QString& resultPath, const QString& duplicatePath, const QString& code, QString* error)
 {
-    const QFileInfo target(duplicatePath);
-    const QString staged = folders::join(target.absolutePath(), QStringLiteral(".%1.dup.tmp").arg(target.fileName()));
+    fileops::StagedFile staged(duplicatePath);
     auto fail = [&](const QString& why) {
-        resultfiles::remove(staged);
+        staged.discard();
         if (error)
             *error = why;
         return false;
     };
     QString why;
-    if (!resultfiles::copy(resultPath, staged, {.overwrite = true}, &why))
+    if (!resultfiles::settle(resultPath, &why) || !resultfiles::stage(resultPath, staged, &why))
         return fail(why);
     {
         Database db;
-        if (!Open_Result_File(staged, &db, &why))
+        if (!Open_Result_File(staged.path(), &db, &why))
             return fail(why);
         Conn_String = Connection_String(duplicatePath);
         if (!db.exec(QStringLiteral("update Result_ID set valu = ? where sn = 111 or sn = 11 or sn = 1"), {code}))
@@ -67,7 +61,7 @@ bool Make_Duplicate(const QString& resultPath, const QString& duplicatePath, con
         if (db.changes() == 0)
             return fail(QStringLiteral("%1 has no course code row").arg(resultPath));
     }
-    if (!resultfiles::replace(staged, duplicatePath, &why))
+    if (!resultfiles::commit(staged, &why))
         return fail(why);
     return true;
 }

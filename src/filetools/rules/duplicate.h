@@ -15,9 +15,6 @@ QString Duplicate_Path(const QString& resultPath, const QString& courseCode, int
 // The code the duplicate's header holds: the course code as it is, blanks and all, and the suffix.
 QString Duplicate_Code(const QString& courseCode, int index);
 
-// Whether a course code is itself a duplicate's (ends in "." or "_").
-bool Is_Duplicate_Code(const QString& courseCode);
-
 // Why a duplicate path cannot be used ("" when it can): it is the result's own file (its name
 // does not hold the code) or its folder does not exist (the code stood in a folder's name too).
 QString Duplicate_Path_Problem(const QString& resultPath, const QString& duplicatePath);

@@ -1,16 +1,11 @@
 #include "filetools/rules/workbookfile.h"
 
+#include "platform/core/fileops.h"
 #include "platform/core/latexlsxwriter.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -18,18 +13,6 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
-}
-
-// The bytes reach the disk before the name does, so a crash right after the rename cannot
-// leave an empty workbook under the target's name.
-bool flushToDisk(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 }  // namespace
@@ -50,48 +33,29 @@ bool Save_Workbook(const QString& path, const std::function<bool(lxw_workbook*, 
         setError(error, QStringLiteral("The folder %1 does not exist").arg(folder));
         return false;
     }
-    // The temporary file only reserves a name the workbook is then written under.
-    QString staged;
-    {
-        QTemporaryFile reserve(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-        reserve.setAutoRemove(false);
-        if (!reserve.open()) {
-            setError(error, QStringLiteral("Cannot write in %1: %2").arg(folder, reserve.errorString()));
-            return false;
-        }
-        staged = reserve.fileName();
+    fileops::StagedFile staged(path);
+    QString why;
+    if (!staged.open(&why)) {
+        setError(error, QStringLiteral("Cannot write in ") + why);
+        return false;
     }
-    const QByteArray stagedName = QFile::encodeName(staged);
+    const QByteArray stagedName = QFile::encodeName(staged.path());
     lxw_workbook* book = latexlsxwriter::workbook_new(stagedName.constData());
     lxw_worksheet* sheet = book ? latexlsxwriter::workbook_add_worksheet(book, nullptr) : nullptr;
     if (!sheet) {
         if (book)
             latexlsxwriter::workbook_close(book);
-        QFile::remove(staged);
         const QString why = latexlsxwriter::failure();
-        setError(error, why.isEmpty() ? QStringLiteral("Cannot start a workbook at %1").arg(staged)
-                                      : QStringLiteral("Cannot start a workbook at %1: %2").arg(staged, why));
+        setError(error, why.isEmpty() ? QStringLiteral("Cannot start a workbook at %1").arg(staged.path())
+                                      : QStringLiteral("Cannot start a workbook at %1: %2").arg(staged.path(), why));
         return false;
     }
-    QString why;
     const bool filled = fill(book, sheet, &why);
     const lxw_error closed = latexlsxwriter::workbook_close(book);
     if (!filled || closed != LXW_NO_ERROR) {
-        QFile::remove(staged);
         setError(error, filled ? QStringLiteral("Cannot write %1: %2").arg(path, QString::fromUtf8(latexlsxwriter::lxw_strerror(closed)))
                                : why);
         return false;
     }
-    if (!flushToDisk(staged)) {
-        QFile::remove(staged);
-        setError(error, QStringLiteral("Cannot write %1 to the disk").arg(path));
-        return false;
-    }
-    // rename replaces the target in one step.
-    if (std::rename(stagedName.constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(staged);
-        setError(error, QStringLiteral("Cannot replace %1").arg(path));
-        return false;
-    }
-    return true;
+    return staged.commit(error);
 }

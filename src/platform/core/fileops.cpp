@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,47 +42,6 @@ QString identity(const QString& path)
     return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
 }
 
-bool copyFile(const QString& src, const QString& dst, bool overwrite, QString* error)
-{
-    if (!exists(src)) {
-        setError(error, QStringLiteral("File not found: %1").arg(src));
-        return false;
-    }
-    if (!overwrite && QFileInfo::exists(dst)) {
-        setError(error, QStringLiteral("File already exists: %1").arg(dst));
-        return false;
-    }
-    QFile in(src);
-    if (!in.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("%1: %2").arg(src, in.errorString()));
-        return false;
-    }
-    QSaveFile out(dst);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("%1: %2").arg(dst, out.errorString()));
-        return false;
-    }
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            setError(error, QStringLiteral("%1: %2").arg(src, in.errorString()));
-            out.cancelWriting();
-            return false;
-        }
-        if (out.write(chunk) != chunk.size()) {
-            setError(error, QStringLiteral("%1: %2").arg(dst, out.errorString()));
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (!out.commit()) {
-        setError(error, QStringLiteral("%1: %2").arg(dst, out.errorString()));
-        return false;
-    }
-    return true;
-}
-
 bool deleteFile(const QString& path, QString* error)
 {
     QFile f(path);
@@ -90,30 +52,6 @@ bool deleteFile(const QString& path, QString* error)
         return false;
     }
     return true;
-}
-
-bool renameFile(const QString& from, const QString& to, QString* error)
-{
-    if (!exists(from)) {
-        setError(error, QStringLiteral("File not found: %1").arg(from));
-        return false;
-    }
-    if (QFileInfo::exists(to) && !folders::samePath(from, to)) {
-        setError(error, QStringLiteral("File already exists: %1").arg(to));
-        return false;
-    }
-    // std::rename replaces in one step on the same file system.
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    // Another file system: copy, verify, then remove the source.
-    if (!copyFile(from, to, false, error))
-        return false;
-    if (!sameContents(from, to)) {
-        QFile::remove(to);
-        setError(error, QStringLiteral("Copy of %1 could not be verified").arg(from));
-        return false;
-    }
-    return deleteFile(from, error);
 }
 
 bool makeDir(const QString& path, QString* error)
@@ -199,13 +137,8 @@ qint64 modifiedMs(const QString& path)
 
 bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile f(path);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        setError(error, QStringLiteral("%1: %2").arg(path, f.errorString()));
-        return false;
-    }
-    return true;
+    StagedFile staged(path);
+    return staged.open(error) && staged.write(bytes, error) && staged.commit(error);
 }
 
 bool writeAll(int fd, QByteArrayView bytes)
@@ -216,12 +149,175 @@ bool writeAll(int fd, QByteArrayView bytes)
         const ssize_t n = ::write(fd, at, size_t(left));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
             return false;
+        if (n == 0) {
+            // Nothing written and no error: the device is full in all but name.
+            errno = ENOSPC;
+            return false;
+        }
         at += n;
         left -= n;
     }
     return true;
+}
+
+bool syncFolder(const QString& dir)
+{
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+namespace {
+
+const QString kStagedMarker = QStringLiteral(".staged-");
+constexpr int kRandomLength = 6;
+
+QString systemError(const QString& what)
+{
+    return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// The mode open() gives a new file: 0666 less the umask, read without changing it (setting
+// the umask to learn it would briefly change it for every thread).
+mode_t newFileMode()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return 0666 & ~mode_t(mask);
+            }
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool isStagedName(const QString& fileName)
+{
+    // "." + a name of at least one character + marker + random part
+    const qsizetype at = fileName.size() - kRandomLength - kStagedMarker.size();
+    if (at < 2 || !fileName.startsWith(u'.') || QStringView(fileName).mid(at, kStagedMarker.size()) != kStagedMarker)
+        return false;
+    for (const QChar c : QStringView(fileName).last(kRandomLength)) {
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+void removeStaged(const QString& dir, const QString& target)
+{
+    const QString prefix = target.isEmpty() ? QString() : u'.' + QFileInfo(target).fileName() + kStagedMarker;
+    for (const QString& name : listFiles(dir, QStringLiteral("*"))) {
+        if (!isStagedName(name) || (!prefix.isEmpty() && name.size() != prefix.size() + kRandomLength) ||
+            !name.startsWith(prefix))
+            continue;
+        const QString path = folders::join(dir, name);
+        // The journal first: a journal left without its file is played into the next file of
+        // that name.
+        QFile::remove(path + QStringLiteral("-journal"));
+        QFile::remove(path);
+    }
+}
+
+StagedFile::StagedFile(const QString& target) : m_target(QFileInfo(target).absoluteFilePath()) {}
+
+StagedFile::~StagedFile() { discard(); }
+
+bool StagedFile::open(QString* error)
+{
+    discard();
+    const QFileInfo target(m_target);
+    const QString folder = target.absolutePath();
+    removeStaged(folder, m_target);
+
+    mode_t mode = newFileMode();
+    struct stat old {};
+    if (::stat(QFile::encodeName(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        mode = old.st_mode & 07777;
+
+    QByteArray name = QFile::encodeName(folders::join(folder, u'.' + target.fileName() + kStagedMarker)) +
+                      QByteArray(kRandomLength, 'X');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, systemError(folder));
+        return false;
+    }
+    m_fd = fd;
+    m_path = QFile::decodeName(name);
+    if (::fchmod(fd, mode) != 0) {
+        setError(error, systemError(m_path));
+        discard();
+        return false;
+    }
+    return true;
+}
+
+bool StagedFile::write(QByteArrayView bytes, QString* error)
+{
+    if (m_fd < 0 || !writeAll(m_fd, bytes)) {
+        setError(error, m_fd < 0 ? QStringLiteral("%1 is not open").arg(m_target) : systemError(m_path));
+        return false;
+    }
+    return true;
+}
+
+bool StagedFile::commit(QString* error, Commit how)
+{
+    if (m_fd < 0) {
+        setError(error, QStringLiteral("%1 is not open").arg(m_target));
+        return false;
+    }
+    // The bytes reach the disk before the name does, so a crash right after the rename
+    // cannot leave an empty file under the target's name.
+    if (::fsync(m_fd) != 0 || ::close(std::exchange(m_fd, -1)) != 0) {
+        setError(error, systemError(m_path));
+        discard();
+        return false;
+    }
+    const QByteArray from = QFile::encodeName(m_path), to = QFile::encodeName(m_target);
+    int done = -1;
+    if (how == Commit::Replace) {
+        done = std::rename(from.constData(), to.constData());
+    } else {
+        done = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        // File systems that cannot rename without replacing can still link without it.
+        if (done != 0 && (errno == EINVAL || errno == ENOSYS) && ::link(from.constData(), to.constData()) == 0) {
+            ::unlink(from.constData());
+            done = 0;
+        }
+    }
+    if (done != 0) {
+        setError(error, errno == EEXIST ? QStringLiteral("%1 exists already").arg(m_target)
+                                        : systemError(QStringLiteral("Cannot replace %1").arg(m_target)));
+        discard();
+        return false;
+    }
+    m_path.clear();
+    syncFolder(QFileInfo(m_target).absolutePath());
+    return true;
+}
+
+void StagedFile::discard()
+{
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    if (!m_path.isEmpty()) {
+        QFile::remove(m_path + QStringLiteral("-journal"));
+        QFile::remove(std::exchange(m_path, QString()));
+    }
 }
 
 }  // namespace fileops

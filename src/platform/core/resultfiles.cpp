@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace resultfiles {
 
@@ -38,62 +36,19 @@ bool clearTarget(const QString& target, QString* error)
     return fileops::deleteFile(journal, error);
 }
 
-// Writes source to staged and makes sure the bytes are on disk before it is renamed.
-bool writeStaged(const QString& source, const QString& staged, QString* error)
+// Renames a replacement that lies beside its target over it. Unlike a staged copy it is the
+// only copy of its data, so it stays where it is when the rename fails.
+bool renameOver(const QString& from, const QString& to, QString* error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("%1: %2").arg(source, in.errorString()));
-    QFile out(staged);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(error, QStringLiteral("%1: %2").arg(staged, out.errorString()));
-    bool ok = true;
-    while (ok && !in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            ok = fail(error, QStringLiteral("%1: %2").arg(source, in.errorString()));
-        else if (out.write(chunk) != chunk.size())
-            ok = fail(error, QStringLiteral("%1: %2").arg(staged, out.errorString()));
-    }
-    if (ok && (!out.flush() || ::fsync(out.handle()) != 0))
-        ok = fail(error, QStringLiteral("%1: %2").arg(staged, out.errorString()));
-    out.close();
-    if (ok && !fileops::sameContents(source, staged))
-        ok = fail(error, QStringLiteral("The copy of %1 could not be verified").arg(source));
-    if (!ok)
-        QFile::remove(staged);
-    return ok;
-}
-
-// Makes a rename in the folder reach the disk, as the fsync of the file did for its bytes.
-void syncFolderOf(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Renames from over to. A staged copy that cannot be renamed goes; anything else stays where
-// it is (a replacement beside its target is the only copy of its data).
-bool renameOver(const QString& from, const QString& to, bool fromIsStaged, QString* error)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        if (fromIsStaged)
-            QFile::remove(from);
-        return fail(error, QStringLiteral("Cannot replace %1: %2").arg(to, why));
-    }
-    syncFolderOf(to);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return fail(error, QStringLiteral("Cannot replace %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
+    fileops::syncFolder(QFileInfo(to).absolutePath());
     return true;
 }
 
 }  // namespace
 
 QString journalOf(const QString& path) { return path + QStringLiteral("-journal"); }
-
-QString stagingOf(const QString& target) { return target + QStringLiteral(".tmp"); }
 
 bool settle(const QString& path, QString* error)
 {
@@ -107,11 +62,53 @@ bool settle(const QString& path, QString* error)
         return true;
     // A journal still there belongs to a write under way, or to a write killed before any page
     // reached the file, which SQLite never plays back. Only the first keeps others from the
-    // write lock; the second stays with its file like any other.
+    // write lock.
     if (!db.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return fail(error, QStringLiteral("%1 is being written by another program (%2)").arg(path, db.lastError()));
+    // Taking the lock found the journal not hot, and holding it nobody else can begin a write:
+    // the journal is a dead write's and goes, or a copy of the file taken from outside the
+    // program would still have one beside it.
+    const bool removed = fileops::deleteFile(journalOf(path), error);
     db.exec(QStringLiteral("ROLLBACK"));
+    return removed;
+}
+
+bool stage(const QString& source, fileops::StagedFile& staged, QString* error)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("%1: %2").arg(source, in.errorString()));
+    if (!staged.open(error))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+            staged.discard();
+            return fail(error, QStringLiteral("%1: %2").arg(source, in.errorString()));
+        }
+        if (!staged.write(chunk, error)) {
+            staged.discard();
+            return false;
+        }
+    }
+    if (!fileops::sameContents(source, staged.path())) {
+        staged.discard();
+        return fail(error, QStringLiteral("The copy of %1 could not be verified").arg(source));
+    }
     return true;
+}
+
+bool commit(fileops::StagedFile& staged, QString* error)
+{
+    if (fileops::dirExists(staged.target())) {
+        staged.discard();
+        return fail(error, QStringLiteral("A folder stands where %1 belongs").arg(staged.target()));
+    }
+    if (!clearTarget(staged.target(), error)) {
+        staged.discard();
+        return false;
+    }
+    return staged.commit(error);
 }
 
 bool copy(const QString& source, const QString& target, CopyOptions options, QString* error)
@@ -124,16 +121,16 @@ bool copy(const QString& source, const QString& target, CopyOptions options, QSt
         return fail(error, QStringLiteral("A folder stands where %1 belongs").arg(target));
     if (!settle(source, error) || !clearTarget(target, error))
         return false;
-    const QString staged = stagingOf(target);
-    if (!writeStaged(source, staged, error))
+    fileops::StagedFile staged(target);
+    if (!stage(source, staged, error))
         return false;
     if (options.keepTime) {
         const qint64 time = fileops::modifiedMs(source);
-        QFile copy(staged);
+        QFile copy(staged.path());
         if (time >= 0 && copy.open(QIODevice::ReadWrite))
             copy.setFileTime(QDateTime::fromMSecsSinceEpoch(time), QFileDevice::FileModificationTime);
     }
-    return renameOver(staged, target, true, error);
+    return staged.commit(error);
 }
 
 bool move(const QString& source, const QString& target, bool overwrite, QString* error)
@@ -151,9 +148,9 @@ bool replace(const QString& replacement, const QString& target, QString* error)
         return false;
     const QFileInfo from(replacement), to(target);
     if (folders::samePath(from.absolutePath(), to.absolutePath()))
-        return renameOver(replacement, target, false, error);
-    const QString staged = stagingOf(target);
-    return writeStaged(replacement, staged, error) && renameOver(staged, target, true, error);
+        return renameOver(replacement, target, error);
+    fileops::StagedFile staged(target);
+    return stage(replacement, staged, error) && staged.commit(error);
 }
 
 bool remove(const QString& path, QString* error)

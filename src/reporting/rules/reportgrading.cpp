@@ -200,12 +200,6 @@ double& Report_Count(Report_Letter letter)
     return Report_Count_F;
 }
 
-void Clear_Report_Counts()
-{
-    Report_Count_A = Report_Count_BB = Report_Count_B = Report_Count_CC = 0;
-    Report_Count_C = Report_Count_D = Report_Count_E = Report_Count_F = 0;
-}
-
 void Count_Report_Row(const Report_Row& row)
 {
     // A row graded "X" (an illegal total, or a number that fails its checks) counts in none.

@@ -3,6 +3,8 @@
 // kind, the grade points, the letter columns, the GP and GPA texts and the report counts.
 // The copying itself (the two databases, the row loop) lives in the report chooser.
 
+#include "workspace/rules/grading.h"
+
 #include <QString>
 
 #include <array>
@@ -91,8 +93,8 @@ Report_Row Regrade_Report_Row(int reportKind, int degreeFormat, const Report_Sou
                               double courseUnit);
 
 // --- Report counts (the shared Report_Count_A .. Report_Count_F) --------------------------
+// (Clear_Report_Counts, which the recalculation runs too, is in workspace/rules/grading.h.)
 double& Report_Count(Report_Letter letter);
-void Clear_Report_Counts();
 // Adds 1 to the count of a regraded row's letter (nothing for a report without letters, nor
 // for a row graded "X").
 void Count_Report_Row(const Report_Row& row);

@@ -1,13 +1,13 @@
 #include "workspace/resultfile/resultfile.h"
 
 #include "platform/core/database.h"
+#include "platform/core/fileops.h"
 #include "platform/core/folders.h"
 #include "platform/core/vbtext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cmath>
 
@@ -324,34 +324,6 @@ QString Result_data_Table_Text()
         "rid     identity)");
 }
 
-namespace {
-
-void removeDatabaseFiles(const QString& path)
-{
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
-    QFile::remove(path + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
-}
-
-// A name beside target that no file has yet. It does not end in ".Rst", so no list of
-// result files ever shows a half-built file.
-QString stagingPath(const QString& target)
-{
-    const QFileInfo fi(target);
-    for (int tries = 0; tries < 100; ++tries) {
-        const QString name = QStringLiteral(".%1.%2.tmp")
-                                 .arg(fi.fileName())
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        const QString p = folders::join(fi.absolutePath(), name);
-        if (!QFileInfo::exists(p))
-            return p;
-    }
-    return QString();
-}
-
-}  // namespace
-
 bool Create_Result_File(const QString& path, const Course_Header& header, QString* error)
 {
     const QFileInfo target(path);
@@ -363,17 +335,14 @@ bool Create_Result_File(const QString& path, const Course_Header& header, QStrin
         setError(error, QStringLiteral("The folder %1 does not exist").arg(target.absolutePath()));
         return false;
     }
-    const QString staged = stagingPath(path);
-    if (staged.isEmpty()) {
-        setError(error, QStringLiteral("No temporary name is free beside %1").arg(path));
-        return false;
-    }
-
+    // The staged name does not end in ".Rst", so no list of result files ever shows a
+    // half-built file.
+    fileops::StagedFile staged(path);
     QString why;
-    bool ok = Database::create(staged, &why);
+    bool ok = staged.open(&why);
     if (ok) {
         Database db;
-        ok = db.open(staged) && db.exec(Result_ID_Table_Text());
+        ok = db.open(staged.path()) && db.exec(Result_ID_Table_Text());
         if (!ok)
             why = db.lastError();
         if (ok)
@@ -381,13 +350,11 @@ bool Create_Result_File(const QString& path, const Course_Header& header, QStrin
         if (ok && !(ok = db.exec(Result_data_Table_Text())))
             why = db.lastError();
     }
-    // QFile::rename never replaces an existing file, so a file that appeared meanwhile stays.
-    if (ok && !QFile::rename(staged, path)) {
-        ok = false;
-        why = QStringLiteral("Cannot rename the new file to %1").arg(path);
-    }
+    // A file that appeared meanwhile stays.
+    if (ok)
+        ok = staged.commit(&why, fileops::StagedFile::Commit::KeepExisting);
     if (!ok) {
-        removeDatabaseFiles(staged);
+        staged.discard();
         setError(error, why);
         return false;
     }

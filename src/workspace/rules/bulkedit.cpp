@@ -1,5 +1,6 @@
 #include "workspace/rules/bulkedit.h"
 
+#include "platform/core/database.h"
 #include "platform/core/vbtext.h"
 
 #include <QStringList>
@@ -86,4 +87,13 @@ QString Empty_Count_Refusal(const QString& text)
 {
     return QStringLiteral("   CAN'T ADD ") + vb::Trim(text) +
            QStringLiteral(" EMPTY ROWS AT ONCE, TYPE A NUMBER FROM 1 TO %1   ").arg(Empty_Rows_Limit);
+}
+
+int Next_Serial_No(Database& db)
+{
+    Database::Rows rows;
+    if (!db.query(QStringLiteral("select max(sn) from Result_data"), {}, &rows))
+        return -1;
+    const QVariant highest = rows.rows.isEmpty() || rows.rows.first().isEmpty() ? QVariant() : rows.rows.first().first();
+    return highest.isNull() ? 1 : int(std::floor(highest.toDouble())) + 1;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantList>
 
+class Database;
+
 #include <optional>
 
 // The column a score list item names: its first four characters (after trimming) as the
@@ -46,3 +48,10 @@ QString Empty_Count_Text(const QString& text);
 // nullopt when it is more than Empty_Rows_Limit or no finite number.
 std::optional<int> Empty_Row_Count(const QString& text);
 QString Empty_Count_Refusal(const QString& text);
+
+// --- New rows ----------------------------------------------------------------------------------
+// The serial number a row added to the result takes (an empty row, or a student typed in
+// that is not there yet): one after the highest the result holds, 1 for a result without
+// rows. Counting the rows instead would repeat a serial once rows have been deleted, and a
+// range deletion by serial would then take both rows. -1 when the file cannot be read.
+int Next_Serial_No(Database& db);

@@ -62,6 +62,11 @@ QString Session_Folder_Of_File(const QString& fileName)
     return folder;
 }
 
+bool Is_Duplicate_Code(const QString& courseCode)
+{
+    return courseCode.endsWith(u'_') || courseCode.endsWith(u'.');
+}
+
 QString Rst_Extension_Name(const QString& fileName)
 {
     if (fileName.endsWith(QStringLiteral(".RST")))

@@ -24,6 +24,10 @@ QString Backup_File_Path(const QString& resultPath);
 // 2024_2025); "Others.Rst" when that does not begin with "20".
 QString Session_Folder_Of_File(const QString& fileName);
 
+// Whether a course code is itself a duplicate's (ends in "." or "_"): such a result is not
+// duplicated again.
+bool Is_Duplicate_Code(const QString& courseCode);
+
 // The name of a file whose extension reads ".RST" with the extension written ".Rst";
 // every other name is returned unchanged (".rst" and other mixed cases stay as they are).
 QString Rst_Extension_Name(const QString& fileName);

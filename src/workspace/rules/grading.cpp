@@ -149,6 +149,12 @@ void Clear_Grade_Counts()
     Grade_Count_A = Grade_Count_B = Grade_Count_C = Grade_Count_D = Grade_Count_E = Grade_Count_F = 0;
 }
 
+void Clear_Report_Counts()
+{
+    Report_Count_A = Report_Count_BB = Report_Count_B = Report_Count_CC = 0;
+    Report_Count_C = Report_Count_D = Report_Count_E = Report_Count_F = 0;
+}
+
 double Grade_Count_Total()
 {
     return Grade_Count_A + Grade_Count_B + Grade_Count_C + Grade_Count_D + Grade_Count_E + Grade_Count_F;

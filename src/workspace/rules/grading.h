@@ -89,6 +89,9 @@ void Clear_Grade_Counts();
 double Grade_Count_Total();
 // A count as a count box shows it: decimal digits, no blanks.
 QString Count_Text(double count);
+// Sets the eight report counts (Report_Count_A .. Report_Count_F) to 0: a recalculation
+// starts them afresh as it does the grade counts, and the report preparation fills them.
+void Clear_Report_Counts();
 
 // --- "Session for NCE" ------------------------------------------------------------------
 // The student number the command stores for a row: the trimmed number with its four-digit

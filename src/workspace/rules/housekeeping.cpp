@@ -1,5 +1,8 @@
 #include "workspace/rules/housekeeping.h"
 
+#include "filetools/rules/excelexport.h"
+#include "filetools/rules/excelimport.h"
+#include "platform/core/database.h"
 #include "platform/core/fileops.h"
 #include "platform/core/folders.h"
 #include "platform/core/recordfile.h"
@@ -65,6 +68,19 @@ void Remove_Orphan_Journals()
     }
 }
 
+void Settle_Result_Journals()
+{
+    const QString suffix = resultfiles::journalOf(QString());
+    for (const QString& dir : resultFolders()) {
+        for (const QString& name : fileops::listFiles(dir, QStringLiteral("*.Rst"))) {
+            const QString path = folders::join(dir, name);
+            // A journal played into a file that is no database would only damage it.
+            if (fileops::exists(path + suffix) && Database::isDatabaseFile(path))
+                resultfiles::settle(path);
+        }
+    }
+}
+
 void Delete_Leftover_Files()
 {
     const QString root = folders::zararoRoot();
@@ -72,12 +88,16 @@ void Delete_Leftover_Files()
     deleteMatching(root, QStringLiteral("*.Dll"));
     deleteMatching(root, QStringLiteral("*.ldb"));
     deleteMatching(folders::settingsDir(), QStringLiteral("*.tmp"));
-    // A copy of a result killed before it was renamed into place; the result it was made
-    // from is whole where it was. Other .tmp files of the session folders are the user's.
-    // The hidden work files a new, duplicated or converted result is built in (".<name>.Rst...tmp")
-    // are the program's own too: none is in use before the start-up is done.
+    // Files staged by a write that was killed before it renamed them into place: the file
+    // they were for is as it was. None is in use before the start-up is done.
+    QStringList staging = resultFolders();
+    staging << folders::settingsDir() << Excel_Export_Folder() << Import_Book_Folder();
+    for (const QString& dir : std::as_const(staging))
+        fileops::removeStaged(dir);
+    // The names earlier versions staged copies and work files under. Other .tmp files of the
+    // session folders are the user's.
     for (const QString& dir : resultFolders()) {
-        deleteMatching(dir, resultfiles::stagingOf(QStringLiteral("*.Rst")));
+        deleteMatching(dir, QStringLiteral("*.Rst.tmp"));
         deleteMatching(dir, QStringLiteral(".*.Rst.*tmp"));
     }
     // The compacted copy of a result: the result itself is only ever replaced by a whole copy.

@@ -21,13 +21,19 @@ void Make_Program_Folders();
 // SQLite would play the stale journal into the newcomer. Errors are ignored.
 void Remove_Orphan_Journals();
 
+// Settles every result file (*.Rst) in ~/Zararo, its session folders and the back-up folder
+// that has a journal beside it, so that a write killed half-way is rolled back before anything
+// copies the file. A file that cannot be settled keeps its journal. Errors are ignored.
+void Settle_Result_Journals();
+
 // The compacted copy a compaction writes in the settings folder before it replaces the result.
 inline const QString Compaction_File_Name = QStringLiteral("TAVRELO.CMP");
 
 // Deletes what earlier runs left behind: ~/Zararo/*.tmp, *.Dll, *.ldb and ~/.Settings.Rst/*.tmp
-// (files directly in those folders only), the copies of result files left under their
-// temporary name (*.Rst.tmp) in the session and back-up folders, and the compacted copy
-// TAVRELO.CMP. Errors are ignored.
+// (files directly in those folders only); the staged files (fileops::isStagedName) of the
+// result, back-up, settings, workbook export and import folders, with their journals, and
+// those earlier versions left (*.Rst.tmp, .*.Rst.*tmp) in the result folders; and the
+// compacted copy TAVRELO.CMP. Errors are ignored.
 void Delete_Leftover_Files();
 
 // When the marker file Settings.Dat is missing, the settings folder is new or is to be reset:

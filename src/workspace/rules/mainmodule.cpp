@@ -4,7 +4,6 @@
 #include "platform/core/events.h"
 #include "platform/core/fileops.h"
 #include "platform/core/folders.h"
-#include "platform/core/messagehost.h"
 #include "platform/core/openfiles.h"
 #include "platform/core/resultfiles.h"
 #include "platform/core/vbtext.h"
@@ -120,26 +119,15 @@ bool Compact_Result(const QString& path, QString* error)
     return resultfiles::replace(cmp, path, error);
 }
 
-void Check_Double_Loading()
+Instance_Check Check_Double_Loading()
 {
+    Instance_Check check;
     const QString dir = folders::settingsDir();
-    const QString lockPath = folders::settingsFile(QStringLiteral("Result_Load.Dll"));
-    QString why;
-    Instance_Lock lock = Instance_Lock::Failed;
-    if (fileops::dirExists(dir) || fileops::makeDir(dir, &why))
-        lock = Try_Instance_Lock(lockPath, &why);
+    check.lockPath = folders::settingsFile(QStringLiteral("Result_Load.Dll"));
+    if (fileops::dirExists(dir) || fileops::makeDir(dir, &check.why))
+        check.lock = Try_Instance_Lock(check.lockPath, &check.why);
     else
-        why = QFileInfo::exists(dir) ? QStringLiteral("a file of that name is in the way") : why;
-    if (lock == Instance_Lock::Taken)
-        return;
-    if (lock == Instance_Lock::Held_Elsewhere)
-        Message_Box(QStringLiteral("ANOTHER INSTANCE OF THIS PROGRAM IS CURRENTLY RUNNING ON THIS COMPUTER !!!"),
-                    vbOKOnly, QStringLiteral("Double Loading"));
-    else
-        Message_Box(QStringLiteral("THE PROGRAM CANNOT START: ") +
-                        (fileops::dirExists(dir) ? QStringLiteral("ITS LOCK FILE ") + lockPath
-                                                 : QStringLiteral("ITS SETTINGS FOLDER ") + dir) +
-                        QStringLiteral(" CANNOT BE USED (") + why + QStringLiteral(")"),
-                    vbCritical, QStringLiteral("Zararo Start Error"));
-    End_Process();
+        check.why = QFileInfo::exists(dir) ? QStringLiteral("a file of that name is in the way") : check.why;
+    check.folderUsable = fileops::dirExists(dir);
+    return check;
 }

@@ -2,6 +2,8 @@
 // The program's shared state and the procedures every window uses. The variables live for
 // the whole run, start empty and are never saved.
 
+#include "platform/core/openfiles.h"
+
 #include <QString>
 
 // Every shared variable with its start value, in one place, so that a new run (or a test)
@@ -148,5 +150,12 @@ QString Unlock_DB_Table_Text();
 // Compacts a result file in place. The compacted copy is written first and replaces the
 // file in one rename, so a failure leaves the original as it was. False with the reason.
 bool Compact_Result(const QString& path, QString* error = nullptr);
-// Takes the single-instance lock; when another instance holds it, says so and ends the process.
-void Check_Double_Loading();
+// Takes the single-instance lock. The caller tells the user and ends the process when the
+// lock is not taken: another instance holds it, or the lock file or its folder cannot be used.
+struct Instance_Check {
+    Instance_Lock lock = Instance_Lock::Failed;
+    QString lockPath;
+    bool folderUsable = false;  // false: the settings folder itself is missing or in the way
+    QString why;                // the reason of a failure
+};
+Instance_Check Check_Double_Loading();

@@ -13,6 +13,7 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -183,6 +184,27 @@ TEST_F(ExcelRulesTest, AFailedExportLeavesTheEarlierWorkbook)
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"EDU1112024-2025.xlsx"});
 
     EXPECT_FALSE(Write_Export_Book(home.file(QStringLiteral("no/such/folder/x.xlsx")), {}, {}, &why));
+}
+
+TEST_F(ExcelRulesTest, WorkbooksGetTheModeOfANewFileOrOfTheFileTheyReplace)
+{
+    auto modeOf = [](const QString& path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    const mode_t before = ::umask(022);
+    const QString book = home.file(QStringLiteral("EDU1112024-2025.xlsx"));
+    const QString templ = home.file(QStringLiteral("EDU111_2425.xlsx"));
+    const QList<Export_Row> rows = {{1, QStringLiteral("A1"), 1, 1, 2}};
+    EXPECT_TRUE(Write_Export_Book(book, {}, rows));
+    EXPECT_TRUE(Write_Import_Template(templ));
+    EXPECT_EQ(modeOf(book), 0644u);
+    EXPECT_EQ(modeOf(templ), 0644u);
+    ASSERT_EQ(::chmod(QFile::encodeName(book).constData(), 0640), 0);
+    EXPECT_TRUE(Write_Export_Book(book, {}, rows));
+    EXPECT_EQ(modeOf(book), 0640u);
+    ::umask(before);
 }
 
 TEST_F(ExcelRulesTest, TemplateHoldsTheThreeTitles)

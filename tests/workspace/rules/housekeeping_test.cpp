@@ -160,6 +160,28 @@ TEST_F(ArrangeTest, OnlyJournalsWhoseFileIsGoneAreRemoved)
         EXPECT_TRUE(QFile::exists(home.file(f))) << f.toStdString();
 }
 
+TEST_F(ArrangeTest, ResultsKilledMidWriteAreRolledBackInEveryResultFolder)
+{
+    const QStringList results = {"Zararo/EDU111.Rst", "Zararo/2024_2025/EDU1112024-2025.Rst", "ResultBackUp/EDU111.Rst"};
+    for (const QString& f : results) {
+        ASSERT_TRUE(writeResult(home.file(f), {}, fixtureStudents(1000)));
+        ASSERT_TRUE(killMidWrite(home.file(f))) << f.toStdString();
+    }
+    // A journal beside a file that is no database is not played into it.
+    const QString junk = home.file("Zararo/2024_2025/junk.Rst");
+    writeFile(junk, "not a database");
+    QFile::copy(resultfiles::journalOf(home.file(results[0])), resultfiles::journalOf(junk));
+
+    Settle_Result_Journals();
+    for (const QString& f : results) {
+        EXPECT_FALSE(QFile::exists(resultfiles::journalOf(home.file(f)))) << f.toStdString();
+        EXPECT_EQ(studentRows(home.file(f)).size(), 1000) << f.toStdString();
+        EXPECT_TRUE(studentRows(home.file(f)).contains("1:U/1")) << f.toStdString();
+    }
+    EXPECT_EQ(readFile(junk), "not a database");
+    EXPECT_TRUE(QFile::exists(resultfiles::journalOf(junk)));
+}
+
 TEST_F(ArrangeTest, RemovesEmptySessionFoldersOnly)
 {
     QDir().mkpath(root("2022_2023"));
@@ -183,8 +205,15 @@ TEST_F(ArrangeTest, LeftoversGoFromTheTopFoldersAndStagedCopiesFromEveryResultFo
                               "Zararo/2024_2025/.EDU1112024-2025.Rst.0a1b2c3d.tmp",
                               "Zararo/2024_2025/.EDU111.2024-2025.Rst.dup.tmp",
                               "Zararo/2024_2025/.EDU111.2024-2025.Rst.dup.tmp.tmp",
-                              "Zararo/2024_2025/.EDU1112024-2025.Rst.convert.tmp"};
+                              "Zararo/2024_2025/.EDU1112024-2025.Rst.convert.tmp",
+                              // files staged by writes killed before their rename, with journals
+                              "Zararo/2024_2025/.EDU1112024-2025.Rst.staged-a1B2c3",
+                              "Zararo/2024_2025/.EDU1112024-2025.Rst.staged-a1B2c3-journal",
+                              "Zararo/.EDU111.Rst.staged-000000", "ResultBackUp/.EDU111.Rst.staged-xyzXYZ",
+                              ".Settings.Rst/.Rell.Dll.staged-qwerty", "Desktop/EXL_OUT/.EDU1112024-2025.xlsx.staged-Ab1Cd2",
+                              "Desktop/EXL_IN/.EDU111_2425.xlsx.staged-Ab1Cd2"};
     const QStringList kept = {"Zararo/2024_2025/f.tmp", "Zararo/2024_2025/.notes.tmp", "Zararo/EDU111.Rst", ".Settings.Rst/Repo_Tp.Dll",
+                              "Desktop/EXL_OUT/.notes.staged-1", "Desktop/.EDU111.xlsx.staged-Ab1Cd2",
                               ".Settings.Rst/Result_Load.Dll", "Zararo/2024_2025/EDU1112024-2025.Rst",
                               "ResultBackUp/EDU111.Rst"};
     for (const QString& f : gone + kept)
