@@ -61,6 +61,8 @@ QString Unreadable_Reason(const xlsx::Read_Result& r, qint64 maxRows)
         return QStringLiteral("THE WORKBOOK IS TOO LARGE TO BE UNPACKED SAFELY");
     case xlsx::Failure::TooManyRows:
         return QStringLiteral("ITS FIRST SHEET HAS MORE THAN %L1 USED ROWS").arg(maxRows);
+    case xlsx::Failure::NoLibrary:
+        return r.detail;
     case xlsx::Failure::None:
         break;
     }
@@ -179,8 +181,8 @@ void LoadExcel::Load_Excel_File_Click()
     if (!read.ok()) {
         hideWait();
         Message_Box(QStringLiteral("NOTHING HAS BEEN LOADED FROM: ") + Import_Book_Path +
-                        QStringLiteral(", ") + Unreadable_Reason(read, limits.maxRows) + QStringLiteral(".\n\n") +
-                        read.detail,
+                        QStringLiteral(", ") + Unreadable_Reason(read, limits.maxRows) + QStringLiteral(".") +
+                        (read.failure == xlsx::Failure::NoLibrary ? QString() : QStringLiteral("\n\n") + read.detail),
                     vbCritical, notLoaded);
         return;
     }
