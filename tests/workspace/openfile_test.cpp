@@ -420,6 +420,39 @@ TEST_F(OpenFileTest, DeleteNeedsTheCodeOfTheFileItself)
     EXPECT_TRUE(QFile::exists(s2425("NOCODE.Rst")));
 }
 
+TEST_F(OpenFileTest, AResultWithABlankCodeIsDeletedOnlyWhenItsFileNameIsTyped)
+{
+    const QString blank = s2425("2024-2025.Rst");
+    ASSERT_TRUE(writeResult(blank, Fixture_Course{.code = ""}, {"A1"}));
+    OpenFile& w = showIn(inRoot("2024_2025"));
+    ASSERT_TRUE(pick(w, "2024-2025.Rst"));
+    const QString asked = "THIS RESULT HAS NO COURSE CODE. Type its file name, 2024-2025.Rst, to see that you are very "
+                          "very (double very) sure: (CASE SENSITIVE)";
+    // Cancel (the empty answer), a blank or a near miss never confirms it.
+    for (const char* typed : {"", " ", "2024-2025.rst", "2024-2025"}) {
+        host.clear();
+        host.answer(vbYes);
+        host.type(QLatin1String(typed));
+        w.Del_Click();
+        ASSERT_EQ(host.shown().size(), 3) << typed;
+        EXPECT_EQ(host.shown()[0].prompt, "ARE YOU SURE YOU WANT TO DELETE COURSES: " + blank);
+        EXPECT_TRUE(host.shown()[1].input);
+        EXPECT_EQ(host.shown()[1].prompt, asked);
+        EXPECT_EQ(host.shown()[1].title, "Zararo Deletion");
+        EXPECT_EQ(host.last().prompt,
+                  "CAN'T DELETE RESULT, WRONG FILE NAME:  " + QLatin1String(typed) + " NOT EQUAL TO:  2024-2025.Rst");
+        EXPECT_EQ(host.last().title, "Can't Delete Course");
+        EXPECT_TRUE(QFile::exists(blank)) << typed;
+    }
+    host.clear();
+    host.answer(vbYes);
+    host.type("2024-2025.Rst");
+    w.Del_Click();
+    EXPECT_EQ(host.shown().size(), 2);
+    EXPECT_FALSE(QFile::exists(blank));
+    EXPECT_FALSE(shown(w.Lst3).contains("2024-2025.Rst"));
+}
+
 TEST_F(OpenFileTest, DeletingTheOpenResultClosesItOnlyWhenItGoes)
 {
     const QString edu = s2425("EDU1112024-2025.Rst");
