@@ -25,6 +25,15 @@ void Student::upld_Click()
                     vbCritical, QStringLiteral("Results Web Site"));
         return;
     }
+    // Without it no page is ever taken for the upload page: the window would wait for it
+    // and then blame the connection.
+    if (vb::Trim(programsettings::expectedAccount()).isEmpty()) {
+        Message_Box(QStringLiteral("THE ACCOUNT THE RESULTS WEB SITE SHOWS IS NOT SET. WRITE IT AS Account IN THE "
+                                   "[Upload] SECTION OF ") +
+                        programsettings::filePath(),
+                    vbCritical, QStringLiteral("Results Web Site Account"));
+        return;
+    }
 
     const QString kept = Result_Path;
     Close_Result_Click();
