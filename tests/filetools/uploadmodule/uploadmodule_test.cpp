@@ -74,7 +74,11 @@ protected:
 
 TEST_F(UploadModuleTest, TheCarriedModuleShowsTheUploadWindowOnTheSitesPage)
 {
+    // A build that installs the module beside the program has none beside the tests.
+    if (Embedded_Upload_Module().isEmpty())
+        qputenv("ZARARO_UPLOAD_MODULE", ZARARO_BUILT_UPLOAD_MODULE);
     Register_Upload_Module();
+    qunsetenv("ZARARO_UPLOAD_MODULE");
     Student::instance().upld_Click();
     QWidget* w = uploadWindow();
     ASSERT_NE(w, nullptr) << host.prompts().join(u'\n').toStdString();
