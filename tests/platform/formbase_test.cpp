@@ -269,12 +269,26 @@ TEST(FormBase, AWindowItsLoadUnloadedIsNeitherShownNorHandedOutAsLoaded)
     flushDeletes();
 }
 
-TEST(FormBase, AWindowTheProgramShowsIsActivatedOnceWhetherOrNotTheWindowSystemDoes)
-{
+// A main window shown, and a window manager that hands out the focus only when told.
+class FormBaseActivation : public ::testing::Test {
+protected:
+    FormBaseActivation()
+    {
+        main.show();
+        FormBase::setMainForm(&main);
+    }
+    ~FormBaseActivation() override
+    {
+        FormBase::setMainForm(nullptr);
+        Probe::unload();
+        flushDeletes();
+    }
     FakeWindowManager wm;
     Probe& main = Probe::instance();
-    main.show();
-    FormBase::setMainForm(&main);
+};
+
+TEST_F(FormBaseActivation, AWindowTheProgramShowsIsActivatedOnceWhetherOrNotTheWindowSystemDoes)
+{
 
     Asking& w = Asking::Show();
     EXPECT_EQ(w.activations, 0) << "activated once the command that showed it is done";
@@ -308,17 +322,10 @@ TEST(FormBase, AWindowTheProgramShowsIsActivatedOnceWhetherOrNotTheWindowSystemD
     backInTheEventLoop();
     flushDeletes();
     EXPECT_EQ(Asking::everActivated, before);
-    FormBase::setMainForm(nullptr);
-    Probe::unload();
-    flushDeletes();
 }
 
-TEST(FormBase, AReturnFromOurBoxIsNoActivationWhereverTheWindowManagerPutsTheFocus)
+TEST_F(FormBaseActivation, AReturnFromOurBoxIsNoActivationWhereverTheWindowManagerPutsTheFocus)
 {
-    FakeWindowManager wm;
-    Probe& main = Probe::instance();
-    main.show();
-    FormBase::setMainForm(&main);
     struct Case {
         const char* what;
         std::function<void(FakeWindowManager&, Asking&, Probe& main)> afterTheBox;
@@ -377,7 +384,4 @@ TEST(FormBase, AReturnFromOurBoxIsNoActivationWhereverTheWindowManagerPutsTheFoc
             flushDeletes();
         }
     }
-    FormBase::setMainForm(nullptr);
-    Probe::unload();
-    flushDeletes();
 }
