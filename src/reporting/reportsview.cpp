@@ -260,17 +260,6 @@ void ReportsView::Form_Load()
     Do_Events();
 }
 
-void ReportsView::showEvent(QShowEvent* e)
-{
-    Form<ReportsView>::showEvent(e);
-    // The sheet comes up with the panel's first activation. Where the window system does not
-    // activate a newly shown window (focus-stealing rules), the first showing stands in.
-    QTimer::singleShot(0, this, [this] {
-        if (Activation_Count == 0 && isVisible() && !isUnloading())
-            Form_Activate();
-    });
-}
-
 void ReportsView::Form_Activate()
 {
     if (++Activation_Count > 1)

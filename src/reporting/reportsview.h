@@ -104,7 +104,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     // Closed by the window manager: as Exit.
     void closeEvent(QCloseEvent* e) override;
 
