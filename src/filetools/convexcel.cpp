@@ -87,7 +87,7 @@ void Export_Result_To_Excel(Student& main)
         return;
     }
     Message_Box(QStringLiteral(" EXCEL FILE FOR THIS RESULT HAS BEEN SUCESFULY CREATED ON THE DESKTOP EXL_OUT FOLDER "),
-                vbInformation, QStringLiteral("  Zararo to Excel:  Desktop Folder EXL_OUT  => ") + Gen_File_Name);
+                vbInformation, QStringLiteral("  Zararo to Excel:  ") + Excel_Export_Folder() + QStringLiteral("  => ") + Gen_File_Name);
     Show_Result_View(main, true);
     main.EX_EX->hide();
     Do_Events();

@@ -153,7 +153,29 @@ void CopyDataBase::Form_Activate()
     Do_Events();
 }
 
-void CopyDataBase::showDestination() { RDD->setText(QStringLiteral("Destination: ") + File1->Path()); }
+void CopyDataBase::showDestination()
+{
+    RDD->setText(QStringLiteral("Destination: ") + File1->Path());
+    m_chosenFolderId = fileops::identity(File1->Path());
+}
+
+bool CopyDataBase::destinationStillThere()
+{
+    const QString folder = File1->Path();
+    const QString now = fileops::identity(folder);
+    if (!now.isEmpty() && now == m_chosenFolderId)
+        return true;
+    // A stick pulled out leaves its mount folder behind, empty, on the system disk: a copy
+    // into it would seem to succeed and be lost with the next mount.
+    Message_Box(QStringLiteral("THE DRIVE OR FOLDER CHOSEN IS NO LONGER THERE: ") + folder +
+                    QStringLiteral("   THE DISC MAY HAVE BEEN REMOVED. CHOOSE THE DESTINATION AGAIN."),
+                vbCritical, QStringLiteral("Error Coying Zararo Data File!"));
+    Drive1->Refresh();
+    Chooser->goTo(folders::home());
+    Chooser->fillList();
+    showDestination();
+    return false;
+}
 
 void CopyDataBase::Drive_Error(const QString&)
 {
@@ -182,6 +204,8 @@ void CopyDataBase::showWaiting(double topShare)
 
 void CopyDataBase::COPPY_Click()
 {
+    if (!destinationStillThere())
+        return;
     const QString target = Copy_Destination(File1->Path(), Result_Path);
     if (Same_File(Result_Path, target)) {
         Message_Box(QStringLiteral("THE RESULT CANNOT BE COPIED ONTO ITSELF, CHOOSE ANOTHER DESTINATION: ") + target,
@@ -228,7 +252,7 @@ void CopyDataBase::Del_Click()
     case Copy_Delete_Refusal::No_File:
         return;
     case Copy_Delete_Refusal::In_Result_Folder:
-        Message_Box(QStringLiteral("You cant Delete in this way inside the Default folder C:\\Zararo"), vbCritical,
+        Message_Box(QStringLiteral("You cant Delete in this way inside the Default folder ") + folders::zararoRoot(), vbCritical,
                     QStringLiteral("Deletion Imposible"));
         return;
     case Copy_Delete_Refusal::Open_Result:

@@ -1,7 +1,7 @@
 #pragma once
 // CopyDataBase: copies the open result file into a folder of the user's choice, on any drive,
-// and deletes result files in the folder it shows (outside the result folder, which keeps
-// its own deletion).
+// and deletes result files in the folder it shows (not in the result folder itself, nor the
+// open result).
 
 #include "platform/ui/formbase.h"
 
@@ -56,5 +56,11 @@ protected:
 private:
     void showWaiting(double topShare);
     void showDestination();
+    // False, after saying so and starting the lists afresh, when the folder shown is no longer
+    // the one that was chosen (the medium was taken out, or the folder replaced meanwhile).
+    bool destinationStillThere();
     void Drive_Error(const QString& drive);
+
+    // The identity of the file list's folder when it was chosen.
+    QString m_chosenFolderId;
 };

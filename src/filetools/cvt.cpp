@@ -77,11 +77,19 @@ void CVT::Form_Activate()
     const QString marker = Convert_Marker_Path();
     if (fileops::exists(marker))
         return;
-    if (Access_Code_Accepted(Input_Box(QString(), QString()), programsettings::convertAccessCode())) {
+    const QString expected = programsettings::convertAccessCode();
+    if (!Access_Code_Set(expected)) {
+        // No answer could be right: the user is told what to mend instead of being asked.
+        Message_Box(QStringLiteral("THE ACCESS CODE OF THE CONVERSION IS NOT SET: GIVE [Convert] AccessCode A VALUE "
+                                   "IN ") +
+                        programsettings::filePath(),
+                    vbCritical, QStringLiteral("Code"));
+    } else if (Access_Code_Accepted(Input_Box(QString(), QString()), expected)) {
         fileops::writeFileAtomic(marker, QByteArray());
         return;
+    } else {
+        Message_Box(QStringLiteral("  WRONG CODE  "), vbCritical, QStringLiteral("Code"));
     }
-    Message_Box(QStringLiteral("  WRONG CODE  "), vbCritical, QStringLiteral("Code"));
     setMainEnabled(true);
     Wait_Ms(5);
     Unload();

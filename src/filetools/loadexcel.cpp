@@ -1,5 +1,6 @@
 #include "filetools/loadexcel.h"
 
+#include "filetools/resultview.h"
 #include "filetools/rules/excelimport.h"
 #include "platform/core/database.h"
 #include "platform/core/events.h"
@@ -60,6 +61,8 @@ QString Unreadable_Reason(const xlsx::Read_Result& r, qint64 maxRows)
         return QStringLiteral("THE WORKBOOK IS TOO LARGE TO BE UNPACKED SAFELY");
     case xlsx::Failure::TooManyRows:
         return QStringLiteral("ITS FIRST SHEET HAS MORE THAN %L1 USED ROWS").arg(maxRows);
+    case xlsx::Failure::NoLibrary:
+        return r.detail;
     case xlsx::Failure::None:
         break;
     }
@@ -120,7 +123,7 @@ void LoadExcel::Form_Load()
                          QStringLiteral(" In the EXL_IN folder on the Desktop"));
     LabelLoad->setText(QStringLiteral("Load Zararo From: ") + Import_Book_Name +
                        QStringLiteral(" In the EXL_IN folder on the Desktop"));
-    Label1->setText(QStringLiteral("Zararo must be arranged in the: Desktop\\EXL_IN\\") + Import_Book_Name +
+    Label1->setText(QStringLiteral("Zararo must be arranged in the: ") + Import_Book_Path +
                     QStringLiteral(" Excel file Created in this format: Column A1: StudentNumber, Column A2: CA, Column "
                                    "A3: EXAM. Zararo will not be Loaded corectly if Number, CA & EXAM are not arranged "
                                    "in the Columns as specified."));
@@ -128,8 +131,7 @@ void LoadExcel::Form_Load()
 
 void LoadExcel::create_excel_file_Click()
 {
-    const QString title = QStringLiteral("   Excel File Already Created: ") + QStringLiteral("::Desktop\\ELX_IN\\") +
-                          Import_Book_Name;
+    const QString title = QStringLiteral("   Excel File Already Created: ") + QStringLiteral("::") + Import_Book_Path;
     // Only this course's template is touched; the other workbooks in EXL_IN are the user's.
     if (fileops::exists(Import_Book_Path) &&
         Message_Box(Import_Book_Path +
@@ -141,11 +143,11 @@ void LoadExcel::create_excel_file_Click()
     if (!fileops::makeDir(QFileInfo(Import_Book_Path).absolutePath(), &why) ||
         !Write_Import_Template(Import_Book_Path, &why)) {
         Message_Box(Import_Book_Path + QStringLiteral(": COULD NOT BE CREATED !") + QStringLiteral("\n\n") + why,
-                    vbCritical, QStringLiteral("   Excel File Not Created: ::Desktop\\ELX_IN\\") + Import_Book_Name);
+                    vbCritical, QStringLiteral("   Excel File Not Created: ::") + Import_Book_Path);
         return;
     }
     Message_Box(QStringLiteral("EXCEL FILE HAS BEEN SUCESFULY CREATED IN THE EXL_IN FOLDER ON THE DESKTOP"),
-                vbExclamation, QStringLiteral("::Desktop\\ELX_IN\\") + Import_Book_Name);
+                vbExclamation, QStringLiteral("::") + Import_Book_Path);
 }
 
 void LoadExcel::hideWait()
@@ -178,16 +180,16 @@ void LoadExcel::Load_Excel_File_Click()
     const xlsx::Read_Result read = xlsx::Read_First_Sheet(Import_Book_Path, &sheet, limits);
     if (!read.ok()) {
         hideWait();
-        Message_Box(QStringLiteral("NOTHING HAS BEEN LOADED FROM: Desktop\\ELX_IN\\") + Import_Book_Name +
-                        QStringLiteral(", ") + Unreadable_Reason(read, limits.maxRows) + QStringLiteral(".\n\n") +
-                        read.detail,
+        Message_Box(QStringLiteral("NOTHING HAS BEEN LOADED FROM: ") + Import_Book_Path +
+                        QStringLiteral(", ") + Unreadable_Reason(read, limits.maxRows) + QStringLiteral(".") +
+                        (read.failure == xlsx::Failure::NoLibrary ? QString() : QStringLiteral("\n\n") + read.detail),
                     vbCritical, notLoaded);
         return;
     }
     const Import_Plan plan = Plan_Import(sheet);
     if (!plan.refused.isEmpty()) {
         hideWait();
-        Message_Box(QStringLiteral("NOTHING HAS BEEN LOADED FROM: Desktop\\ELX_IN\\") + Import_Book_Name +
+        Message_Box(QStringLiteral("NOTHING HAS BEEN LOADED FROM: ") + Import_Book_Path +
                         QStringLiteral(", THESE ROWS OF THE SHEET ARE NOT CORRECT: ") +
                         Refused_Rows_Text(plan.refused) + QStringLiteral("."),
                     vbCritical, notLoaded);
@@ -196,18 +198,22 @@ void LoadExcel::Load_Excel_File_Click()
 
     Student& main = Student::instance();
     DataControl* data = main.Adodc1;
-    // The rows go to the open result's own file, whatever the data control was left on.
-    if (!folders::samePath(data->path(), Result_Path))
-        main.Display();
+    // The rows go to the open result's own file, whatever the data control was left on. It is
+    // bound here, not through the view, which would report a file it cannot read (one another
+    // program holds locked, say) as damaged before the message below tells why.
+    const bool rebound = !folders::samePath(data->path(), Result_Path);
     QString why;
-    const bool stored = folders::samePath(data->path(), Result_Path) &&
+    const bool stored = (!rebound || filetools::bindOpenResult()) &&
                         data->Batch([&] { return Store_Import_Rows(data->Connection(), plan.rows, &why); });
     if (!stored) {
         if (why.isEmpty())
             why = data->lastError();
-        main.Display();
+        // A batch that failed leaves the rows as the file holds them; the view needs laying
+        // out again only over rows bound here.
+        if (rebound && folders::samePath(data->path(), Result_Path))
+            main.Display();
         hideWait();
-        Message_Box(QStringLiteral("NOTHING HAS BEEN LOADED FROM: Desktop\\ELX_IN\\") + Import_Book_Name +
+        Message_Box(QStringLiteral("NOTHING HAS BEEN LOADED FROM: ") + Import_Book_Path +
                         QStringLiteral(", THE RESULT COULD NOT BE SAVED AND IS LEFT AS IT WAS.\n\n") + why,
                     vbCritical, notLoaded);
         return;
@@ -219,7 +225,7 @@ void LoadExcel::Load_Excel_File_Click()
     Do_Events();
     if (data->Recordset().RecordCount() == 0) {
         show();
-        Message_Box(QStringLiteral("NO RECORDS LOADED FROM: ") + QStringLiteral(" Desktop\\ELX_IN\\") + Import_Book_Name +
+        Message_Box(QStringLiteral("NO RECORDS LOADED FROM: ") + QStringLiteral(" ") + Import_Book_Path +
                         QStringLiteral(". MAY BE THERE WERE NO RESULT RECORDS OR THE RECORDS WERE NOT PUT INTO THE "
                                        "CORRECT COLUMNS AS APPOPRIATE."),
                     vbCritical, QStringLiteral(" Empty Loading"));

@@ -329,8 +329,11 @@ bool Merge_Course::mergeRows(const QString& other, QString* error)
         otherNumbers << r.number;
     const Merge_Plan plan = Plan_Merge(openNumbers, otherNumbers);
 
+    // The row being stored when the batch failed, so the refusal can name its student.
+    qsizetype failedRow = -1;
     const bool ok = dc->Batch([&] {
         for (qsizetype k = 0; k < rows.size(); ++k) {
+            failedRow = k;
             setProgress(k + 1, rows.size());
             Do_Events();
             const int target = plan.target.at(k);
@@ -348,10 +351,13 @@ bool Merge_Course::mergeRows(const QString& other, QString* error)
             if (target >= bookmarks.size())
                 bookmarks << rs.Bookmark();
         }
+        failedRow = -1;
         return true;
     });
-    if (!ok)
-        *error = dc->lastError();
+    if (!ok) {
+        *error = failedRow < 0 ? dc->lastError()
+                               : QStringLiteral("STUDENT %1: %2").arg(rows.at(failedRow).number, dc->lastError());
+    }
     return ok;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/messagehost.h"
 #include "platform/core/programsettings.h"
 #include "platform/core/vbtext.h"
+#include "platform/ui/closebox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/panelstatusbar.h"
 #include "platform/ui/twips.h"
@@ -478,6 +479,8 @@ void Uploader::cancel_Click()
     setMainEnabled(true);
     Unload();
 }
+
+void Uploader::closeEvent(QCloseEvent* e) { Close_By_Way_Out(*this, e, [this] { cancel_Click(); }); }
 
 // --- The three waits ---------------------------------------------------------------------------
 

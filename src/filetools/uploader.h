@@ -87,6 +87,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    // Closed by the window manager: as Cancel.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void layOut();

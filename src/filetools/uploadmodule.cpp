@@ -13,10 +13,12 @@ Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace {
 
-// The web engine shares its OpenGL resources through the application-wide context, which
-// Qt makes when the application starts if it is asked to before. A program that links the
-// engine asks for it at its start; this one loads the engine later, so it makes the context
-// here, as Qt would have, before the first browser.
+// The web engine shares its OpenGL resources through the application-wide context. Qt's
+// own way to have one is Qt::AA_ShareOpenGLContexts set before the application is made,
+// which makes the context at every start: that loads the OpenGL libraries and makes the
+// application about a tenth of a second slower to come up (10 ms against 120 ms here, with
+// the software renderer), for a window few runs open. So the context is made here, as Qt
+// would have made it, before the first browser; this is the one place that does it.
 void shareOpenGLContexts()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -1,6 +1,7 @@
 #include "reporting/reportform.h"
 
 #include "platform/core/events.h"
+#include "platform/ui/closebox.h"
 #include "platform/ui/numberedtoolbar.h"
 #include "platform/ui/panelstatusbar.h"
 #include "platform/ui/twips.h"
@@ -252,6 +253,8 @@ void ReportForm::Exit_Click()
         Student::instance().display_Result();
     Unload();
 }
+
+void ReportForm::closeEvent(QCloseEvent* e) { Close_By_Way_Out(*this, e, [this] { Exit_Click(); }); }
 
 // --- Report buttons --------------------------------------------------------------------------
 // Each takes its options from what is ticked now, sets the kind and runs the report. The

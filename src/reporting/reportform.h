@@ -84,6 +84,10 @@ public:
     // It touches no chooser that is gone, so it may be run without one.
     static bool Prepare_Report_Data();
 
+protected:
+    // Closed by the window manager: as Exit.
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     // The end of every report button once Report_Type and its options are set.
     static void Run_Report(bool degree);

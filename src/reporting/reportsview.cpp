@@ -4,6 +4,8 @@
 
 #include "platform/core/events.h"
 #include "platform/core/messagehost.h"
+#include "platform/ui/closebox.h"
+#include "platform/ui/onscreen.h"
 #include "platform/ui/twips.h"
 #include "reporting/rules/optionfiles.h"
 #include "reporting/rules/reportdata.h"
@@ -229,9 +231,18 @@ void ReportsView::Form_Load()
     twips::setLeft(this, mainLeft + (mainWidth - Working_Width) / 2);
     twips::setHeight(this, mainHeight * 0.95);
     twips::setTop(this, main ? twips::top(main) : 0);
+    // A main window narrower than the panel and the sheet together would put the panel off
+    // the screen's left edge.
+    Keep_On_Screen(this);
     keepAboveMainWindow(this);
     holdMainWindow();
     FormBase::setMainEnabled(false);
+    ReportWindow::setCloseBoxWayOut([](ReportWindow&) {
+        if (!holdsMainWindow())
+            return false;
+        instance().R_Exit_Click();
+        return true;
+    });
 
     Frame1->setEnabled(false);
     Do_Events();
@@ -247,17 +258,6 @@ void ReportsView::Form_Load()
     Report_Connection.close();
     Report_Connection.open(Conn_String);
     Do_Events();
-}
-
-void ReportsView::showEvent(QShowEvent* e)
-{
-    Form<ReportsView>::showEvent(e);
-    // The sheet comes up with the panel's first activation. Where the window system does not
-    // activate a newly shown window (focus-stealing rules), the first showing stands in.
-    QTimer::singleShot(0, this, [this] {
-        if (Activation_Count == 0 && isVisible() && !isUnloading())
-            Form_Activate();
-    });
 }
 
 void ReportsView::Form_Activate()
@@ -518,6 +518,8 @@ void ReportsView::R_Exit_Click()
     Unload();
     Wait_Ms(10);
 }
+
+void ReportsView::closeEvent(QCloseEvent* e) { Close_By_Way_Out(*this, e, [this] { R_Exit_Click(); }); }
 
 // --- Keeping the sheet in front ----------------------------------------------------------------------
 

@@ -104,7 +104,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    // Closed by the window manager: as Exit.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildControls();

@@ -45,15 +45,23 @@ void ReportsView::PDF_Click()
     // Without its sheet on show there is nothing to convert, and saying nothing would leave
     // the user looking for a file that was never written.
     ReportWindow* w = sheetWindow();
-    const bool written = w && w->Visible() && !Pdf_Path.isEmpty() && w->Write_Pdf(Pdf_Path);
+    QString why;
+    if (!w || !w->Visible())
+        why = QStringLiteral("the result sheet is not on show");
+    else if (Pdf_Path.isEmpty())
+        why = QStringLiteral("the destination folder is not known");
+    else if (!w->Write_Pdf(Pdf_Path, &why) && why.isEmpty())
+        why = Pdf_Path + QStringLiteral(" could not be written");
 
     CPDF->setChecked(false);
     CPDF_Click();
 
-    if (!written) {
+    if (!why.isEmpty()) {
+        // The reason (a folder that cannot be made, a full disk, a file that may not be
+        // replaced) tells the user what to put right.
         Timer1->stop();
-        Message_Box(QStringLiteral("PDF Conversion ERROR ! Simply Print to PDF Printer "), vbCritical,
-                    QStringLiteral("Conversion Error"));
+        Message_Box(QStringLiteral("PDF Conversion ERROR ! Simply Print to PDF Printer ") + QChar(u'\n') + why,
+                    vbCritical, QStringLiteral("Conversion Error"));
         Timer1->start();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/events.h"
 #include "platform/core/messagehost.h"
+#include "platform/ui/closebox.h"
 #include "platform/ui/printjob.h"
 #include "platform/ui/twips.h"
 #include "reporting/rules/pdfname.h"
@@ -42,6 +43,12 @@ constexpr int kWholePageEntry = 7;
 
 // Room around and between the pages of the preview, in pixels.
 constexpr int kGap = 12;
+
+std::function<bool(ReportWindow&)>& closeBoxWayOut()
+{
+    static std::function<bool(ReportWindow&)> wayOut;
+    return wayOut;
+}
 
 // A sheet ends by unlocking the main window and handing it the focus.
 void linkMainWindow()
@@ -254,6 +261,21 @@ void ReportWindow::Form_Unload()
     m_frame.DataReport_Terminate();
 }
 
+void ReportWindow::setCloseBoxWayOut(std::function<bool(ReportWindow&)> wayOut)
+{
+    closeBoxWayOut() = std::move(wayOut);
+}
+
+void ReportWindow::closeEvent(QCloseEvent* e)
+{
+    Close_By_Way_Out(*this, e, [this] {
+        // A sheet left on its own would be a preview without its panel, or a panel without
+        // its sheet: the preview goes as a whole.
+        if (!closeBoxWayOut() || !closeBoxWayOut()(*this))
+            Unload();
+    });
+}
+
 // --- Placement ---------------------------------------------------------------------------
 
 int ReportWindow::Left() const { return static_cast<int>(std::lround(twips::left(this))); }
@@ -438,8 +460,12 @@ bool ReportWindow::PrintReport(bool showDialog)
         return Print_Button_Click();
     const QPrinterInfo target = QPrinterInfo::defaultPrinter();
     if (target.isNull()) {
-        Message_Box(QStringLiteral(" NO PRINTER IS SET UP ON THIS COMPUTER: THE RESULT SHEET WAS NOT PRINTED "),
-                    vbCritical, QStringLiteral("Print Error"));
+        // Printers set up with none of them the default want another remedy than no printer.
+        const QString why = QPrinterInfo::availablePrinterNames().isEmpty()
+                                ? QStringLiteral(" NO PRINTER IS SET UP ON THIS COMPUTER")
+                                : QStringLiteral(" NONE OF THE PRINTERS SET UP ON THIS COMPUTER IS CHOSEN AS THE DEFAULT");
+        Message_Box(why + QStringLiteral(": THE RESULT SHEET WAS NOT PRINTED "), vbCritical,
+                    QStringLiteral("Print Error"));
         return false;
     }
     QPrinter printer(target, QPrinter::HighResolution);

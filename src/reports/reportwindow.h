@@ -17,6 +17,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -113,10 +114,15 @@ public:
     // The zoom box's entries, top to bottom.
     static QStringList zoomEntries();
 
+    // Where the user's closing of a sheet's window leads: the preview that shows it ends
+    // as its Exit does. Without a preview the window just unloads.
+    static void setCloseBoxWayOut(std::function<bool(ReportWindow&)> wayOut);
+
 protected:
     void Form_Unload() override;
     void releaseInstance() override;
     void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     explicit ReportWindow(const sheets::SheetSettings& settings);

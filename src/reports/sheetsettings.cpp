@@ -39,10 +39,11 @@ namespace {
 
 using S = SheetStep;
 
+// Every row the sheet prints: the graded ones and those graded "X", which count in no grade.
 double candidates()
 {
     return Grade_Count_A + Grade_Count_B + Grade_Count_C + Grade_Count_D + Grade_Count_E +
-           Grade_Count_F;
+           Grade_Count_F + Report_Count_X;
 }
 
 // "Key: value": the key kept, one blank, then the value as stored.

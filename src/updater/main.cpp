@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit then fails with EFBIG, which every command already
+    // reports and cleans up after, instead of ending the program on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltrin"));
 

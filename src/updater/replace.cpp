@@ -1,5 +1,7 @@
 #include "updater/replace.h"
 
+#include "updater/wholeprogram.h"
+
 #include "platform/core/fileops.h"
 #include "platform/core/programsettings.h"
 
@@ -34,44 +36,11 @@ QString systemError(const QString& what)
     return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-// The fields of an ELF header that decide whether this machine can run the file.
-struct ElfKind {
-    bool elf = false;
-    unsigned char elfClass = 0;
-    unsigned char byteOrder = 0;
-    quint16 type = 0;
-    quint16 machine = 0;
-};
-
-ElfKind elfKind(const QByteArray& h)
+// Execute permission wherever there is read permission: an installed program that its
+// users could read but not start would be no update.
+mode_t executableMode(mode_t mode)
 {
-    ElfKind k;
-    if (h.size() < 20 || h[0] != '\x7f' || h[1] != 'E' || h[2] != 'L' || h[3] != 'F')
-        return k;
-    k.elfClass = static_cast<unsigned char>(h[4]);
-    k.byteOrder = static_cast<unsigned char>(h[5]);
-    // The header is 52 bytes for 32-bit files and 64 for 64-bit ones.
-    const int headerSize = k.elfClass == 1 ? 52 : k.elfClass == 2 ? 64 : 0;
-    if (headerSize == 0 || h.size() < headerSize || (k.byteOrder != 1 && k.byteOrder != 2) || h[6] != 1)
-        return k;
-    auto half = [&](int at) {
-        const auto lo = static_cast<unsigned char>(h[k.byteOrder == 1 ? at : at + 1]);
-        const auto hi = static_cast<unsigned char>(h[k.byteOrder == 1 ? at + 1 : at]);
-        return static_cast<quint16>(lo | (hi << 8));
-    };
-    k.type = half(16);
-    k.machine = half(18);
-    k.elf = true;
-    return k;
-}
-
-const ElfKind& ownKind()
-{
-    static const ElfKind own = [] {
-        QFile self(QStringLiteral("/proc/self/exe"));
-        return self.open(QIODevice::ReadOnly) ? elfKind(self.read(64)) : ElfKind{};
-    }();
-    return own;
+    return mode | ((mode & 0444) >> 2);
 }
 
 }  // namespace
@@ -113,25 +82,12 @@ bool holdsOrdinaryFile(const QString& folder, bool* listed)
     return false;
 }
 
-bool runsHere(const QByteArray& header)
-{
-    const ElfKind k = elfKind(header);
-    const ElfKind& own = ownKind();
-    constexpr quint16 kExecutable = 2, kPositionIndependent = 3;
-    return k.elf && own.elf && (k.type == kExecutable || k.type == kPositionIndependent) &&
-           k.elfClass == own.elfClass && k.byteOrder == own.byteOrder && k.machine == own.machine;
-}
-
 NewBuild readNewBuild(const QString& path)
 {
     NewBuild b;
     const QFileInfo fi(path);
     if (!fi.exists() || fi.isDir()) {
         b.error = QStringLiteral("%1 is missing").arg(path);
-        return b;
-    }
-    if (!fi.isExecutable()) {
-        b.error = QStringLiteral("%1 is not executable").arg(path);
         return b;
     }
     // Checked and copied from the same bytes, so what is checked is what is installed.
@@ -146,8 +102,8 @@ NewBuild readNewBuild(const QString& path)
         b.bytes.clear();
         return b;
     }
-    if (!runsHere(b.bytes)) {
-        b.error = QStringLiteral("%1 is not a program for this machine").arg(path);
+    if (const QString fault = programFault(b.bytes); !fault.isEmpty()) {
+        b.error = QStringLiteral("%1: %2").arg(path, fault);
         b.bytes.clear();
         return b;
     }
@@ -167,7 +123,7 @@ bool replaceExecutable(const QByteArray& bytes, const QString& target, QString* 
             setError(error, QStringLiteral("%1 is not a file").arg(target));
             return false;
         }
-        mode = old.st_mode & 07777;
+        mode = executableMode(old.st_mode & 07777);
     }
 
     // Opening clears what an earlier run left staged for this program in the folder.
@@ -175,21 +131,27 @@ bool replaceExecutable(const QByteArray& bytes, const QString& target, QString* 
     if (!staged.open(error))
         return false;
     const int fd = staged.handle();
+    // Told by the program's name: the staged copy is hidden and gone by the time it is read.
+    auto named = [&](bool done) {
+        if (!done && error)
+            error->replace(staged.path(), target);
+        return done;
+    };
     auto fail = [&](const QString& what) {
         setError(error, systemError(what));
         staged.discard();
         return false;
     };
-    if (!staged.write(bytes, error))
+    if (!named(staged.write(bytes, error)))
         return false;
     // The owner first: changing it clears set-id bits, which the mode then puts back.
     if (hadTarget && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
         (void)::fchown(fd, old.st_uid, old.st_gid);
     if (::fchmod(fd, mode) != 0)
-        return fail(staged.path());
+        return fail(target);
     // One step: the folder holds either the old program or the new one, never part of one.
     // A running program keeps the old file, which goes once it ends.
-    return staged.commit(error);
+    return named(staged.commit(error));
 }
 
 QList<FolderOutcome> updateFolders(const QString& newBuild, const QStringList& folders)
@@ -228,7 +190,7 @@ QString outcomeText(const QList<FolderOutcome>& outcomes)
         if (o.outcome == Outcome::Updated)
             lines << o.target + QStringLiteral(" UPDATED");
         else
-            lines << QStringLiteral("Eror Copying Zararo.exe file (%1)").arg(o.target);
+            lines << QStringLiteral("Eror Copying Zararo.exe file (%1)").arg(o.error);
     }
     return lines.join(QLatin1Char('\n'));
 }

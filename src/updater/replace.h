@@ -24,8 +24,9 @@ QString targetIn(const QString& folder);
 // files and subfolders do not count; a blank name is no folder. listed is false when the folder exists but cannot be read.
 bool holdsOrdinaryFile(const QString& folder, bool* listed = nullptr);
 
-// The new build, read once: usable only when it is an executable file that this machine runs
-// (an ELF program of the same class, byte order and machine as the running program).
+// The new build, read once: usable only when it is a whole program that this machine runs
+// (programFault). Its own permissions do not matter: a downloaded or copied build often
+// lacks the execute bit, and the installed program gets one anyway.
 struct NewBuild {
     QByteArray bytes;
     bool usable = false;
@@ -33,12 +34,10 @@ struct NewBuild {
 };
 NewBuild readNewBuild(const QString& path);
 
-// Whether header starts a program this machine runs: an ELF executable or position-
-// independent executable of the class, byte order and machine of the running program.
-bool runsHere(const QByteArray& header);
-
 // Replaces target with bytes: a temporary file in target's folder, the old target's
-// permissions (an executable's when there was none), flushed to disk, renamed over target.
+// permissions with execute set wherever read is (0755 when there was no target), flushed to
+// disk, renamed over target. Temporary files that an earlier, killed run left in the folder
+// go first.
 bool replaceExecutable(const QByteArray& bytes, const QString& target, QString* error = nullptr);
 
 enum class Outcome { Updated, Failed };
@@ -50,6 +49,7 @@ struct FolderOutcome {
 
 // Tries each folder in turn; a folder that does not exist or holds no ordinary file is passed
 // over. The new build is read only when a folder needs it.
+// A failure's error names the file concerned and what went wrong.
 QList<FolderOutcome> updateFolders(const QString& newBuild, const QStringList& folders);
 
 // One line per outcome, in the order the folders were tried.

@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -192,11 +193,14 @@ createnewr::createnewr() : Form<createnewr>(Qt::Tool | Qt::FramelessWindowHint)
     for (QWidget* w : {static_cast<QWidget*>(ccode), static_cast<QWidget*>(cunit), static_cast<QWidget*>(Dept),
                        static_cast<QWidget*>(LectName), static_cast<QWidget*>(Level)})
         w->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, &createnewr::focusMoved);
+    FrameLV->installEventFilter(this);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &createnewr::focusMoved);
 
     Timer1 = keepInFront(400);
     centreOnScreen();
 }
+
+createnewr::~createnewr() { disconnect(m_focusWatch); }
 
 void createnewr::paintEvent(QPaintEvent*)
 {
@@ -215,6 +219,8 @@ void createnewr::paintEvent(QPaintEvent*)
 
 bool createnewr::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == FrameLV && event->type() == QEvent::MouseButtonPress)
+        return pressThroughPicker(static_cast<QMouseEvent*>(event));
     // A box only loses or gets the focus when it moves between controls; a message box
     // coming up, or another program, is no move.
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
@@ -237,14 +243,39 @@ bool createnewr::eventFilter(QObject* watched, QEvent* event)
     return Form<createnewr>::eventFilter(watched, event);
 }
 
-void createnewr::focusMoved(QWidget* old, QWidget* now)
+void createnewr::focusMoved(QWidget*, QWidget* now)
 {
-    // The picker goes away once the focus leaves it for another control of this window; a
-    // list's drop-down is a window of its own and keeps it open.
-    if (FrameLV->isHidden() || !old || !now || now->window() != this)
+    // The picker lies over the boxes below the level: it goes away once the focus moves to
+    // any other control of this window than the picker and the level box and button, so that
+    // nothing is typed into a box it hides. A list's drop-down is a window of its own and
+    // keeps it open.
+    if (FrameLV->isHidden() || !now || now->window() != this)
         return;
-    if (FrameLV->isAncestorOf(old) && !FrameLV->isAncestorOf(now) && now != FrameLV)
-        FrameLV_LostFocus();
+    if (now == FrameLV || FrameLV->isAncestorOf(now) || now == Level || now == LVL)
+        return;
+    FrameLV_LostFocus();
+}
+
+bool createnewr::pressThroughPicker(const QMouseEvent* press)
+{
+    // A click on the picker's own ground over a control of the form (a semester, the
+    // department) is meant for that control: the picker gives way and the control takes it.
+    const QPoint inWindow = FrameLV->mapTo(this, press->position().toPoint());
+    FrameLV->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QWidget* beneath = childAt(inWindow);
+    FrameLV->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    if (!beneath || !(beneath->focusPolicy() & Qt::ClickFocus) || !beneath->isEnabled())
+        return false;
+    FrameLV_LostFocus();
+    beneath->setFocus(Qt::MouseFocusReason);
+    const QPointF local = beneath->mapFrom(this, inWindow);
+    QMouseEvent down(QEvent::MouseButtonPress, local, press->globalPosition(), press->button(), press->buttons(),
+                     press->modifiers());
+    QApplication::sendEvent(beneath, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, local, press->globalPosition(), press->button(), Qt::NoButton,
+                   press->modifiers());
+    QApplication::sendEvent(beneath, &up);
+    return true;
 }
 
 void createnewr::Form_Load()
@@ -283,7 +314,7 @@ void createnewr::LectName_LostFocus()
 
 void createnewr::Level_GotFocus()
 {
-    if (vb::Trim(Level->text()).isEmpty())
+    if (FrameLV->isHidden() && vb::Trim(Level->text()).isEmpty())
         LVL_Click();
 }
 
@@ -301,21 +332,33 @@ void createnewr::LVL_Click()
     FrameLV->raise();
     FrameLV->show();
     twips::move(FrameLV, 2760, 3350);
+    // The focus goes to the box the picker serves: left in a box the picker covers, it would
+    // take keys the user cannot see landing.
+    Level->setFocus(Qt::OtherFocusReason);
 }
 
 void createnewr::Combo_Click(QComboBox* list)
 {
     Level->setText(list->currentText());
-    FrameLV->hide();
+    hidePicker();
 }
 
 void createnewr::LevelClose_Click()
 {
     Level->setText(vb::Trim(Saved_Level));
-    FrameLV->hide();
+    hidePicker();
 }
 
-void createnewr::FrameLV_LostFocus() { FrameLV->hide(); }
+void createnewr::FrameLV_LostFocus() { hidePicker(); }
+
+void createnewr::hidePicker()
+{
+    // Focus inside the picker goes back to the level box, not on to whatever control follows
+    // the picker's lists.
+    if (FrameLV->isAncestorOf(QApplication::focusWidget()))
+        Level->setFocus(Qt::OtherFocusReason);
+    FrameLV->hide();
+}
 
 void createnewr::refuse(const QString& prompt, int flags, const QString& title, QWidget* focus)
 {

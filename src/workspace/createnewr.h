@@ -9,6 +9,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMouseEvent;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -18,6 +19,7 @@ class createnewr : public Form<createnewr> {
     Q_OBJECT
 public:
     createnewr();
+    ~createnewr() override;
 
     QLabel* OsenXPForm1 = nullptr;      // the title strip
     QLabel* Label5 = nullptr;
@@ -74,4 +76,12 @@ private:
     // Shows a refusal; the focus then goes to the field it concerns (none: it stays).
     void refuse(const QString& prompt, int flags, const QString& title, QWidget* focus);
     void focusMoved(QWidget* old, QWidget* now);
+    void hidePicker();
+    // Passes a press on the picker's ground to the control it covers there; false (the
+    // picker stays) when none is there.
+    bool pressThroughPicker(const QMouseEvent* press);
+
+    // The application's focus changes, watched while the window lives: its boxes, destroyed
+    // after it, move the focus as they go.
+    QMetaObject::Connection m_focusWatch;
 };

@@ -1,5 +1,6 @@
 #include "workspace/openfile.h"
 
+#include "platform/core/database.h"
 #include "platform/core/events.h"
 #include "platform/core/fileops.h"
 #include "platform/core/folders.h"
@@ -348,8 +349,13 @@ void OpenFile::OppenFile_Click()
     // header could be read and the file is ready under its final name.
     Course_Header h;
     QString opened;
-    if (!Read_Course_Header(path, &h) || !h.unitOk || !Fix_Rst_Extension(path, &opened)) {
-        Message_Box(Invalid_Database_Message(path), vbCritical, QLatin1String(Invalid_Database_Title));
+    // A damaged file is refused before anything writes to it (the extension's renaming
+    // included): a recalculation over pages that read wrongly would store what it misread.
+    QString fault;
+    const bool damaged = Database::isDatabaseFile(path) && !Result_File_Sound(path, &fault);
+    if (damaged || !Read_Course_Header(path, &h) || !h.unitOk || !Fix_Rst_Extension(path, &opened)) {
+        Message_Box(Invalid_Database_Message(path) + (damaged ? Damaged_Result_Reason(fault) : QString()), vbCritical,
+                    QLatin1String(Invalid_Database_Title));
         return;
     }
 
@@ -397,9 +403,9 @@ void OpenFile::OppenFile_Click()
 void OpenFile::Del_Click()
 {
     const QString path = Chosen_File_Path();
-    // The code asked for is the one of the file being deleted, read from it now.
-    QString code;
-    if (File1->FileName().isEmpty() || !Read_Course_Code(path, &code)) {
+    // What is asked for belongs to the file being deleted, read from it now.
+    Delete_Confirmation confirm;
+    if (File1->FileName().isEmpty() || !Read_Delete_Confirmation(path, &confirm)) {
         Message_Box(QStringLiteral("CAN'T DELETE RESULT, ITS COURSE CODE CANNOT BE READ:  ") + path, vbCritical,
                     QStringLiteral("Can't Delete Course"));
         return;
@@ -407,11 +413,16 @@ void OpenFile::Del_Click()
     if (Message_Box(QStringLiteral("ARE YOU SURE YOU WANT TO DELETE COURSES: ") + path, vbYesNo,
                     QStringLiteral("Course Deletion ???")) != vbYes)
         return;
-    const QString typed =
-        Input_Box(QStringLiteral("Type the course code to see that you are very very (double very) sure: (CASE SENSITIVE)"),
-                  QStringLiteral("Zararo Deletion"));
-    if (Check_Delete_Code(typed, code) != Delete_Check::Allowed) {
-        Message_Box(QStringLiteral("CAN'T DELETE RESULT, WRONG CODE:  ") + typed + QStringLiteral(" NOT EQUAL TO:  ") + code,
+    const QString prompt =
+        confirm.byFileName
+            ? QStringLiteral("THIS RESULT HAS NO COURSE CODE. Type its file name, ") + confirm.expected +
+                  QStringLiteral(", to see that you are very very (double very) sure: (CASE SENSITIVE)")
+            : QStringLiteral("Type the course code to see that you are very very (double very) sure: (CASE SENSITIVE)");
+    const QString typed = Input_Box(prompt, QStringLiteral("Zararo Deletion"));
+    if (Check_Delete_Code(typed, confirm.expected) != Delete_Check::Allowed) {
+        Message_Box((confirm.byFileName ? QStringLiteral("CAN'T DELETE RESULT, WRONG FILE NAME:  ")
+                                        : QStringLiteral("CAN'T DELETE RESULT, WRONG CODE:  ")) +
+                        typed + QStringLiteral(" NOT EQUAL TO:  ") + confirm.expected,
                     vbCritical, QStringLiteral("Can't Delete Course"));
         return;
     }

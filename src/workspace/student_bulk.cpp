@@ -14,6 +14,7 @@
 #include "platform/core/vbtext.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/onscreen.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/typinglimit.h"
 #include "workspace/rules/bulkedit.h"
@@ -200,6 +201,7 @@ void Student::fillconts_Click()
     ComboPercent->setCurrentIndex(-1);
     FrameScore->raise();
     twips::move(FrameScore, (twips::screenWidth() - kAddWidth) / 2, 3000);
+    Keep_On_Screen(FrameScore);
     FrameScore->show();
     Mk->setFocus(Qt::OtherFocusReason);
     // The window may not be the active one (a menu is closing): the focus then arrives later,
@@ -335,6 +337,7 @@ void Student::ClearColumn_Click()
         Clr[i]->setAutoExclusive(true);
     }
     twips::move(ClearCol, (twips::screenWidth() - kClearWidth) / 2, 2000);
+    Keep_On_Screen(ClearCol);
     ClearCol->raise();
     ClearCol->show();
     DataGrid1->setEnabled(false);

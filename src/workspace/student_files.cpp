@@ -11,6 +11,7 @@
 #include "platform/core/recordset.h"
 #include "platform/core/vbtext.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/onscreen.h"
 #include "platform/ui/panelstatusbar.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/typinglimit.h"
@@ -292,6 +293,7 @@ void Student::DelStuds_Click()
     NumbDel1->clear();
     NumbDel2->clear();
     twips::move(DelRange, twips::left(Fnd), twips::top(Fnd) - twips::height(DelRange));
+    Keep_On_Screen(DelRange);
     DelRange->show();
     DelRange->raise();
     NumbDel1->setFocus();

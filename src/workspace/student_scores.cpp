@@ -9,6 +9,7 @@
 #include "platform/core/vbtext.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/onscreen.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/typinglimit.h"
 #include "workspace/rules/bulkedit.h"
@@ -152,6 +153,7 @@ void Student::score_Click()
     twips::setHeight(DataGrid1, kShortGrid);
     Fselect_Score->raise();
     twips::move(Fselect_Score, (twips::screenWidth() - kChooserWidth) / 2, 3000);
+    Keep_On_Screen(Fselect_Score);
     Fselect_Score->show();
     DataGrid1->setEnabled(false);
     Framedistri->setEnabled(false);
@@ -200,6 +202,7 @@ void Student::Select_Scores_Click()
     twips::setHeight(DataGrid1, kShortGrid);
     twips::move(EnterScores, (twips::screenWidth() - kEntryWidth) / 2,
                 twips::top(DataGrid1) + twips::height(DataGrid1) + 20);
+    Keep_On_Screen(EnterScores);
     EnterScores->raise();
     EnterScores->show();
     Tsn->setFocus();

@@ -18,13 +18,22 @@ void Student::upld_Click()
         Message_Box(QStringLiteral("PLEASE CREATE OR OPEN A COURSE FILE"), vbOKOnly, QStringLiteral("Empty Course File"));
         return;
     }
-    if (vb::Trim(programsettings::resultsSite()).isEmpty()) {
-        Message_Box(QStringLiteral("THE RESULTS WEB SITE IS NOT SET. WRITE ITS ADDRESS AS Site IN THE [Upload] "
-                                   "SECTION OF ") +
-                        programsettings::filePath(),
-                    vbCritical, QStringLiteral("Results Web Site"));
+    // The settings the upload cannot do without are told before anything is done. Without
+    // the account no page is ever taken for the upload page: the window would wait for it
+    // and then blame the connection.
+    const auto unset = [](const QString& value, const QString& prompt, const QString& title) {
+        if (!vb::Trim(value).isEmpty())
+            return false;
+        Message_Box(prompt + QStringLiteral(" IN THE [Upload] SECTION OF ") + programsettings::filePath(), vbCritical,
+                    title);
+        return true;
+    };
+    if (unset(programsettings::resultsSite(), QStringLiteral("THE RESULTS WEB SITE IS NOT SET. WRITE ITS ADDRESS AS Site"),
+              QStringLiteral("Results Web Site")) ||
+        unset(programsettings::expectedAccount(),
+              QStringLiteral("THE ACCOUNT THE RESULTS WEB SITE SHOWS IS NOT SET. WRITE IT AS Account"),
+              QStringLiteral("Results Web Site Account")))
         return;
-    }
 
     const QString kept = Result_Path;
     Close_Result_Click();

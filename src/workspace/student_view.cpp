@@ -58,10 +58,10 @@ const ColumnLook kColumns[9] = {
 
 bool resultOpen() { return !vb::Trim(Result_Path).isEmpty(); }
 
-View_Layout screenLayout()
+View_Layout screenLayout(double logoLeft)
 {
     return Result_View_Layout(twips::screenWidth(), twips::screenHeight(), kFrameWidth, kCloseHeight, kFinderWidth,
-                              kFinderHeight);
+                              kFinderHeight, logoLeft);
 }
 
 void setPixelFont(QWidget* w, int px, bool bold = false)
@@ -304,7 +304,7 @@ void Student::display_Result()
         DataGrid1->raise();
         Fnd->raise();
         Fnd->show();
-        const View_Layout l = screenLayout();
+        const View_Layout l = screenLayout(image1Tw.left());
         twips::move(Fnd, l.finder.left(), l.finder.top());
         EMP->setText(QStringLiteral("1"));
     }
@@ -358,7 +358,7 @@ void Student::bindAndLayOut(const QString& recordSource)
         DataGrid1->Columns(c).setCaption(QLatin1String(kColumns[c].caption));
     Textunit->setText(vb::Trim(vb::Str(Course_Unit)));
 
-    const View_Layout l = screenLayout();
+    const View_Layout l = screenLayout(image1Tw.left());
     twips::setGeometry(DataGrid1, l.grid.left(), l.grid.top(), l.grid.width(), l.grid.height());
     DataGrid1->show();
     twips::setGeometry(Framedistri, l.frame.left(), l.frame.top(), l.frame.width(), l.frame.height());

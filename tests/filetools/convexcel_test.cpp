@@ -128,7 +128,8 @@ TEST_F(ExcelExportTest, RecalculatesAndWritesEveryStudentWhileTheViewIsHeldOff)
 
     ASSERT_EQ(host.shown().size(), 1) << host.prompts().join(u'\n').toStdString();
     EXPECT_EQ(host.last().prompt, " EXCEL FILE FOR THIS RESULT HAS BEEN SUCESFULY CREATED ON THE DESKTOP EXL_OUT FOLDER ");
-    EXPECT_EQ(host.last().title, "  Zararo to Excel:  Desktop Folder EXL_OUT  => EDU1112024-2025.xlsx");
+    EXPECT_EQ(host.last().title, "  Zararo to Excel:  " + folders::join(folders::desktop(), "EXL_OUT") +
+                                     "  => EDU1112024-2025.xlsx");
     EXPECT_EQ(host.last().flags, vbInformation);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].held);

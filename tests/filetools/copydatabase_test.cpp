@@ -45,6 +45,14 @@ protected:
         return w;
     }
     bool resultHeld() { return folders::samePath(s().Adodc1->path(), Result_Path); }
+    // Selects name in the file list and runs Delete, answering Yes to its question.
+    void deleteWithYes(CopyDataBase& w, const QString& name)
+    {
+        ASSERT_TRUE(w.Chooser->selectName(name));
+        host.clear();
+        host.answer(vbYes);
+        w.Del_Click();
+    }
     void ctrlR(CopyDataBase& w)
     {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
@@ -144,7 +152,50 @@ TEST_F(CopyDataBaseTest, ACopyThatFailsIsReportedAndTheResultStaysOpen)
     EXPECT_FALSE(s().DataGrid1->isHidden());
 }
 
-TEST_F(CopyDataBaseTest, DeleteAsksOnceActsOnlyOnASelectedFileAndNeverInTheResultFolder)
+TEST_F(CopyDataBaseTest, AFolderGoneOrReplacedSinceItWasChosenTakesNoCopy)
+{
+    openResult({{"14/13500"}});
+    QDir().mkpath(stick());
+    CopyDataBase& w = showCopy();
+    const QString goneMessage = "THE DRIVE OR FOLDER CHOSEN IS NO LONGER THERE: " + stick() +
+                                "   THE DISC MAY HAVE BEEN REMOVED. CHOOSE THE DESTINATION AGAIN.";
+
+    // The stick is pulled out: its mount folder is left behind, empty, as another folder.
+    ASSERT_TRUE(w.Chooser->goTo(stick()));
+    ASSERT_TRUE(QDir().rename(stick(), stick() + ".gone"));
+    ASSERT_TRUE(QDir().mkpath(stick()));
+    w.COPPY_Click();
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(host.last().prompt, goneMessage);
+    EXPECT_EQ(host.last().flags, vbCritical);
+    EXPECT_EQ(host.last().title, "Error Coying Zararo Data File!");
+    EXPECT_TRUE(QDir(stick()).isEmpty());
+    EXPECT_TRUE(QDir(stick() + ".gone").isEmpty());
+    // The lists start afresh where the window starts them.
+    EXPECT_EQ(w.Dir1->Path(), home.path());
+    EXPECT_EQ(w.RDD->text(), "Destination: " + home.path());
+    EXPECT_TRUE(w.Waitng->isHidden());
+    EXPECT_TRUE(resultHeld());
+
+    // A folder that has gone altogether.
+    ASSERT_TRUE(w.Chooser->goTo(stick()));
+    ASSERT_TRUE(QDir(stick()).removeRecursively());
+    host.clear();
+    w.COPPY_Click();
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(host.last().prompt, goneMessage);
+    EXPECT_FALSE(QFileInfo::exists(stick()));
+
+    // Chosen again, the folder now there takes the copy.
+    ASSERT_TRUE(QDir().mkpath(stick()));
+    ASSERT_TRUE(w.Chooser->goTo(stick()));
+    host.clear();
+    w.COPPY_Click();
+    EXPECT_TRUE(host.shown().isEmpty());
+    EXPECT_TRUE(fileops::sameContents(folders::join(stick(), kName), path()));
+}
+
+TEST_F(CopyDataBaseTest, DeleteAsksOnceActsOnlyOnASelectedFileAndNeverInTheResultFolderItself)
 {
     openResult({{"14/13500"}});
     writeResult(folders::join(stick(), "GSE1012024-2025.Rst"));
@@ -184,20 +235,32 @@ TEST_F(CopyDataBaseTest, DeleteAsksOnceActsOnlyOnASelectedFileAndNeverInTheResul
     EXPECT_EQ(host.last().title, "Deletion Error");
     EXPECT_TRUE(QFile::exists(abc));
 
-    // The result folder and every folder under it.
-    writeResult(folders::join(folders::zararoRoot(), "LOOSE.Rst"));
-    for (const QString& folder : {folders::zararoRoot(), QFileInfo(path()).absolutePath()}) {
-        host.clear();
-        ASSERT_TRUE(w.Chooser->goTo(folder));
-        ASSERT_TRUE(w.Chooser->selectName(folder == folders::zararoRoot() ? "LOOSE.Rst" : kName));
-        host.answer(vbYes);
-        w.Del_Click();
-        ASSERT_EQ(host.shown().size(), 1) << folder.toStdString();
-        EXPECT_EQ(host.last().prompt, "You cant Delete in this way inside the Default folder C:\\Zararo");
-        EXPECT_EQ(host.last().title, "Deletion Imposible");
-    }
+    // The result folder itself is refused, whatever is selected in it.
+    const QString loose = folders::join(folders::zararoRoot(), "LOOSE.Rst");
+    writeResult(loose);
+    ASSERT_TRUE(w.Chooser->goTo(folders::zararoRoot()));
+    deleteWithYes(w, "LOOSE.Rst");
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(host.last().prompt, "You cant Delete in this way inside the Default folder " + folders::zararoRoot());
+    EXPECT_EQ(host.last().flags, vbCritical);
+    EXPECT_EQ(host.last().title, "Deletion Imposible");
+    EXPECT_TRUE(QFile::exists(loose));
+
+    // Its session folders are not: another result there is deleted after the one question,
+    // and the open result there is still refused.
+    const QString sessionFolder = QFileInfo(path()).absolutePath();
+    const QString other = folders::join(sessionFolder, "GSE1012024-2025.Rst");
+    writeResult(other);
+    ASSERT_TRUE(w.Chooser->goTo(sessionFolder));
+    deleteWithYes(w, "GSE1012024-2025.Rst");
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(host.last().prompt, "ARE YOU SURE YOU WANT TO DELETE: " + other);
+    EXPECT_FALSE(QFile::exists(other));
+    EXPECT_EQ(listTexts(w.Lst3), QStringList({kName}));
+    deleteWithYes(w, kName);
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(host.last().prompt, "You cant Delete the open result in this way, close it first");
     EXPECT_TRUE(QFile::exists(path()));
-    EXPECT_TRUE(QFile::exists(folders::join(folders::zararoRoot(), "LOOSE.Rst")));
 
     // The open result kept elsewhere.
     const QString away = folders::join(stick(), kName);
@@ -206,10 +269,7 @@ TEST_F(CopyDataBaseTest, DeleteAsksOnceActsOnlyOnASelectedFileAndNeverInTheResul
     s().display_Result();
     s().display_Result();
     ASSERT_TRUE(w.Chooser->goTo(stick()));
-    ASSERT_TRUE(w.Chooser->selectName(kName));
-    host.clear();
-    host.answer(vbYes);
-    w.Del_Click();
+    deleteWithYes(w, kName);
     ASSERT_EQ(host.shown().size(), 1);
     EXPECT_EQ(host.last().prompt, "You cant Delete the open result in this way, close it first");
     EXPECT_TRUE(QFile::exists(away));

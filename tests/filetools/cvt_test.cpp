@@ -18,12 +18,20 @@ TEST(ConvertRules, AccessCodeIsUpperCasedAndTrimmed)
 {
     struct Case {
         const char* typed;
+        const char* expected;  // the setting, as written in the settings file
         bool accepted;
     };
-    const Case cases[] = {{"K402", true},  {"k402", true},  {" K402 ", true}, {"K 402", false},
-                          {"K403", false}, {"", false},      {"   ", false}};
+    const Case cases[] = {
+        {"K402", "K402", true},   {"k402", "K402", true},  {" K402 ", "K402", true}, {"K 402", "K402", false},
+        {"K403", "K402", false},  {"", "K402", false},     {"   ", "K402", false},
+        {"K402", "k402", true},   {"k402", " K402 ", true}, {"", "", false},         {" ", "  ", false},
+    };
     for (const Case& c : cases)
-        EXPECT_EQ(Access_Code_Accepted(QString::fromLatin1(c.typed), QStringLiteral("K402")), c.accepted) << c.typed;
+        EXPECT_EQ(Access_Code_Accepted(QString::fromLatin1(c.typed), QString::fromLatin1(c.expected)), c.accepted)
+            << "'" << c.typed << "' against '" << c.expected << "'";
+    EXPECT_FALSE(Access_Code_Set(QString()));
+    EXPECT_FALSE(Access_Code_Set(QStringLiteral("  ")));
+    EXPECT_TRUE(Access_Code_Set(QStringLiteral("k402")));
 }
 
 class CvtTest : public OpenResultTest {
@@ -110,6 +118,33 @@ TEST_F(CvtTest, TheCodeIsAskedOnceAndAWrongOneClosesTheWindow)
     host.type(QStringLiteral("K402"));
     showWindow();
     EXPECT_EQ(host.last().prompt, "  WRONG CODE  ");
+    CVT::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A setting written in lower case with blanks round it is the code all the same.
+    host.clear();
+    writeFile(programsettings::filePath(), "[Convert]\nAccessCode= k402 \n");
+    host.type(QStringLiteral("K402"));
+    showWindow();
+    EXPECT_EQ(host.shown().size(), 1);
+    EXPECT_TRUE(QFile::exists(Convert_Marker_Path()));
+    CVT::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QFile::remove(Convert_Marker_Path());
+
+    // An empty setting takes no answer: the window says so instead of asking, and closes.
+    host.clear();
+    writeFile(programsettings::filePath(), "[Convert]\nAccessCode=\n");
+    showWindow();
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_FALSE(host.last().input);
+    EXPECT_EQ(host.last().prompt, "THE ACCESS CODE OF THE CONVERSION IS NOT SET: GIVE [Convert] AccessCode A VALUE IN " +
+                                      programsettings::filePath());
+    EXPECT_EQ(host.last().title, "Code");
+    EXPECT_TRUE(s().isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(CVT::exists());
+    EXPECT_FALSE(QFile::exists(Convert_Marker_Path()));
 }
 
 TEST_F(CvtTest, ConvertsTheResultInItsPlace)

@@ -82,7 +82,7 @@ TEST_F(ExcelImportTest, WindowNamesTheCoursesWorkbook)
     EXPECT_EQ(w.LabelCreate->text(), "Create Excel File: EDU111_2425.xlsx In the EXL_IN folder on the Desktop");
     EXPECT_EQ(w.LabelLoad->text(), "Load Zararo From: EDU111_2425.xlsx In the EXL_IN folder on the Desktop");
     EXPECT_EQ(w.Label1->text(),
-              "Zararo must be arranged in the: Desktop\\EXL_IN\\EDU111_2425.xlsx Excel file Created in this format: "
+              "Zararo must be arranged in the: " + book() + " Excel file Created in this format: "
               "Column A1: StudentNumber, Column A2: CA, Column A3: EXAM. Zararo will not be Loaded corectly if "
               "Number, CA & EXAM are not arranged in the Columns as specified.");
     EXPECT_TRUE(w.Waitng->isHidden());
@@ -99,7 +99,7 @@ TEST_F(ExcelImportTest, CreateWritesOnlyThisCoursesTemplateAndAsksBeforeReplacin
     w.create_excel_file->click();
     ASSERT_EQ(host.shown().size(), 1);
     EXPECT_EQ(host.last().prompt, "EXCEL FILE HAS BEEN SUCESFULY CREATED IN THE EXL_IN FOLDER ON THE DESKTOP");
-    EXPECT_EQ(host.last().title, "::Desktop\\ELX_IN\\EDU111_2425.xlsx");
+    EXPECT_EQ(host.last().title, "::" + book());
     EXPECT_EQ(host.last().flags, vbExclamation);
     EXPECT_EQ(readFile(other), "a colleague's workbook");
     xlsx::Sheet sheet;
@@ -113,7 +113,7 @@ TEST_F(ExcelImportTest, CreateWritesOnlyThisCoursesTemplateAndAsksBeforeReplacin
     ASSERT_EQ(host.shown().size(), 1);
     EXPECT_EQ(host.last().prompt,
               book() + ": HAS ALREADY BEEN CREATED !  DO YOU WANT TO REPLACE IT WITH A NEW EMPTY ONE ???");
-    EXPECT_EQ(host.last().title, "   Excel File Already Created: ::Desktop\\ELX_IN\\EDU111_2425.xlsx");
+    EXPECT_EQ(host.last().title, "   Excel File Already Created: ::" + book());
     EXPECT_EQ(host.last().flags, vbYesNo);
     EXPECT_EQ(readFile(book()), "filled in");
     host.clear();
@@ -129,7 +129,7 @@ TEST_F(ExcelImportTest, CreateWritesOnlyThisCoursesTemplateAndAsksBeforeReplacin
     host.clear();
     host.answer(vbYes);
     w.create_excel_file->click();
-    EXPECT_EQ(host.last().title, "   Excel File Not Created: ::Desktop\\ELX_IN\\EDU111_2425.xlsx");
+    EXPECT_EQ(host.last().title, "   Excel File Not Created: ::" + book());
     EXPECT_EQ(host.last().flags, vbCritical);
     EXPECT_TRUE(LoadExcel::exists());
 }
@@ -254,7 +254,7 @@ TEST_F(ExcelImportTest, RefusalsLeaveTheResultEmptyAndTheWindowOpen)
         w.Load_Excel_File->click();
         ASSERT_EQ(host.shown().size(), 1) << c.what;
         EXPECT_TRUE(host.last().prompt.startsWith(
-            QStringLiteral("NOTHING HAS BEEN LOADED FROM: Desktop\\ELX_IN\\EDU111_2425.xlsx, ") +
+            "NOTHING HAS BEEN LOADED FROM: " + book() + ", " +
             QLatin1String(c.reason)))
             << c.what << ": " << host.last().prompt.toStdString();
         EXPECT_EQ(host.last().title, "EDU111_2425.xlsx Not Loaded") << c.what;
@@ -278,6 +278,33 @@ TEST_F(ExcelImportTest, RefusalsLeaveTheResultEmptyAndTheWindowOpen)
     EXPECT_TRUE(LoadExcel::exists());
 }
 
+TEST_F(ExcelImportTest, AResultAnotherProgramHoldsLockedIsToldAsLockedOnce)
+{
+    LoadExcel& w = openWindow();
+    ASSERT_TRUE(writeZip(book(), workbookParts("<row><c t=\"inlineStr\"><is><t>14/13500</t></is></c><c><v>1</v></c>"
+                                               "</row>")));
+    Database other;
+    ASSERT_TRUE(other.open(path()));
+    ASSERT_TRUE(other.exec(QStringLiteral("begin exclusive"))) << other.lastError().toStdString();
+    host.clear();
+    w.Load_Excel_File->click();
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_TRUE(host.last().prompt.contains(QStringLiteral("THE RESULT COULD NOT BE SAVED AND IS LEFT AS IT WAS")));
+    EXPECT_TRUE(host.last().prompt.contains(QStringLiteral("locked"))) << host.last().prompt.toStdString();
+    EXPECT_TRUE(LoadExcel::exists());
+
+    // The same with the data control left on the scratch database, as a release leaves it.
+    s().releaseResultFile();
+    host.clear();
+    w.Load_Excel_File->click();
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_TRUE(host.last().prompt.contains(QStringLiteral("locked"))) << host.last().prompt.toStdString();
+    EXPECT_TRUE(LoadExcel::exists());
+
+    ASSERT_TRUE(other.exec(QStringLiteral("rollback")));
+    EXPECT_TRUE(wholeFile().isEmpty());
+}
+
 TEST_F(ExcelImportTest, ASheetWithoutStudentsIsReportedAndTheWindowCloses)
 {
     LoadExcel& w = openWindow();
@@ -287,7 +314,7 @@ TEST_F(ExcelImportTest, ASheetWithoutStudentsIsReportedAndTheWindowCloses)
     closed();
     ASSERT_GE(host.shown().size(), 1);
     EXPECT_EQ(host.shown()[0].prompt,
-              "NO RECORDS LOADED FROM:  Desktop\\ELX_IN\\EDU111_2425.xlsx. MAY BE THERE WERE NO RESULT RECORDS OR THE "
+              "NO RECORDS LOADED FROM:  " + book() + ". MAY BE THERE WERE NO RESULT RECORDS OR THE "
               "RECORDS WERE NOT PUT INTO THE CORRECT COLUMNS AS APPOPRIATE.");
     EXPECT_EQ(host.shown()[0].title, " Empty Loading");
     EXPECT_EQ(host.shown()[0].flags, vbCritical);

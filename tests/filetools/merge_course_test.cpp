@@ -242,6 +242,30 @@ TEST_F(MergeCourseTest, AMergeThatFailsLeavesTheOpenResultByteForByteAndTheWindo
     EXPECT_EQ(rs().value("exam").toDouble(), 40);
 }
 
+// A score the open result refuses: the refusal says whose score it is as well as what it is.
+TEST_F(MergeCourseTest, ARefusedScoreNamesTheStudentAndTheValue)
+{
+    openResult({{"14/13500", 10, 10, 10, 40}, {"14/13501", 5, 5, 5, 5}});
+    writeOther({{"14/13500", 1, 1, 1, 1}, {"14/13501", 3, 3, 3, 3}});
+    {
+        Database db;
+        ASSERT_TRUE(db.open(otherPath()));
+        ASSERT_TRUE(db.exec("update Result_data set exam = 'absent' where student_no = '14/13501'"));
+    }
+    const QByteArray before = readFile(path());
+
+    Merge_Course& w = pickOther();
+    host.answer(vbYes);
+    w.LoadFile_Click();
+    closed();
+
+    EXPECT_EQ(host.last().title, "Merge Error");
+    EXPECT_EQ(host.last().prompt,
+              "THE RESULTS WERE NOT MERGED, THE OPEN RESULT IS AS IT WAS. STUDENT 14/13501: exam takes a number, not "
+              "\"absent\"");
+    EXPECT_EQ(readFile(path()), before);
+}
+
 TEST_F(MergeCourseTest, AnEmptyOtherResultMergesNothingAndEndsNormally)
 {
     openResult({{"14/13500", 10, 10, 10, 40}});

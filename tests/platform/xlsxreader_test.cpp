@@ -132,6 +132,9 @@ TEST_F(XlsxReaderTest, RefusesWhatIsNoSoundWorkbook)
     sheetMissing.removeAt(3);
     Zip_Parts noWorkbook;
     noWorkbook << qMakePair(QStringLiteral("word/document.xml"), QByteArray("<document/>"));
+    // An entry whose size in the directory is 0xFFFFFFFF, with no zip64 record to give it.
+    QByteArray noZip64 = whole;
+    qToLittleEndian<quint32>(0xFFFFFFFFu, noZip64.data() + noZip64.indexOf("PK\x01\x02") + 20);
 
     struct Case {
         const char* what;
@@ -142,6 +145,7 @@ TEST_F(XlsxReaderTest, RefusesWhatIsNoSoundWorkbook)
         {"text file", "Matric_No,CA,EXAM\nA1,10,20\n", {}, Failure::NotWorkbook},
         {"empty file", "", {}, Failure::NotWorkbook},
         {"truncated zip", whole.left(whole.size() / 2), {}, Failure::Damaged},
+        {"directory size without zip64", noZip64, {}, Failure::Damaged},
         {"zip of something else", {}, noWorkbook, Failure::NotWorkbook},
         {"no sheets", {}, noSheets, Failure::NoSheet},
         {"sheet part missing", {}, sheetMissing, Failure::Damaged},
@@ -178,8 +182,8 @@ TEST_F(XlsxReaderTest, DocumentTypesAreRefusedBeforeAnyEntityIsExpanded)
 
 TEST_F(XlsxReaderTest, APartThatUnpacksBeyondTheLimitIsNotUnpacked)
 {
-    // 65 MiB of blanks inside the sheet pack into well under a megabyte.
-    QByteArray filler(65 * 1024 * 1024, ' ');
+    // 65 MiB of blanks and empty elements inside the sheet pack into well under a megabyte.
+    QByteArray filler = (QByteArray(1020, ' ') + "<x/>").repeated(65 * 1024);
     xlsx::Sheet sheet;
     const QString bomb = book(workbookParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" + filler));
     filler.clear();
@@ -205,6 +209,82 @@ TEST_F(XlsxReaderTest, APartThatUnpacksBeyondTheLimitIsNotUnpacked)
     const xlsx::Read_Result r = xlsx::Read_First_Sheet(lying, &sheet, small);
     EXPECT_TRUE(r.failure == Failure::TooLarge || r.failure == Failure::Damaged) << r.detail.toStdString();
     EXPECT_TRUE(sheet.rows.isEmpty());
+}
+
+// A zip entry that claims 4,000 bytes and unpacks to far more.
+void claimSize(QByteArray& zip, const char* part, quint32 claim)
+{
+    const QByteArray name(part);
+    for (qsizetype at = zip.indexOf("PK\x03\x04"); at >= 0; at = zip.indexOf("PK\x03\x04", at + 4))
+        if (zip.mid(at + 30, qFromLittleEndian<quint16>(zip.constData() + at + 26)) == name)
+            qToLittleEndian<quint32>(claim, zip.data() + at + 22);
+    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4))
+        if (zip.mid(at + 46, qFromLittleEndian<quint16>(zip.constData() + at + 28)) == name)
+            qToLittleEndian<quint32>(claim, zip.data() + at + 24);
+}
+
+TEST_F(XlsxReaderTest, TextsAndMarkupLargerThanAnySpreadsheetWritesAreRefused)
+{
+    const QByteArray row = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+    auto inlineCell = [](const QByteArray& text) {
+        return "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>";
+    };
+    const QByteArray mib2(2 * 1024 * 1024, 'x');
+    QByteArray attributes = "<row r=\"1\"";
+    for (int i = 0; i < 20000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"1\"";
+    attributes += "/>";
+    const QByteArray longest(32767, 'n');
+    QByteArray runs;  // rich runs, each short, together one character too many
+    for (int i = 0; i < 32; ++i)
+        runs += "<r><t>" + QByteArray(1024, 'r') + "</t></r>";
+    runs += "<r><t>r</t></r>";
+
+    struct Case {
+        const char* what;
+        QByteArray sheetData;
+        QByteArray sst;
+        bool refused;
+        qint64 claim = -1;  // what the sheet's entry claims to unpack to, when it lies
+    } cases[] = {
+        {"80 MiB comment, 4,000 bytes claimed", "<!--" + QByteArray(80 * 1024 * 1024, 'a') + "-->" + row,
+         {}, true, 4000},
+        {"80 MiB text cell, 4,000 bytes claimed", inlineCell(QByteArray(80 * 1024 * 1024, 'a')), {}, true, 4000},
+        {"60 MB text cell told truly", inlineCell(QByteArray(60 * 1000 * 1000, 'a')), {}, true},
+        {"2 MiB comment", "<!--" + mib2 + "-->" + row, {}, true},
+        {"2 MiB CDATA section", "<![CDATA[" + mib2 + "]]>" + row, {}, true},
+        {"2 MiB processing instruction", "<?pi " + mib2 + "?>" + row, {}, true},
+        {"2 MiB attribute", "<row r=\"1\" x=\"" + mib2 + "\"/>", {}, true},
+        {"element of 20,000 attributes", attributes, {}, true},
+        {"shared string one character too long", "<row><c t=\"s\"><v>0</v></c></row>", "<si><t>n" + longest + "</t></si>",
+         true},
+        {"shared string of rich runs one character too long", "<row><c t=\"s\"><v>0</v></c></row>", "<si>" + runs + "</si>",
+         true},
+        {"inline text one character too long", inlineCell("n" + longest), {}, true},
+        {"formula text one character too long", "<row><c t=\"str\"><f>A</f><v>n" + longest + "</v></c></row>", {}, true},
+        // What spreadsheets write: the longest text a cell holds, a short comment, a section.
+        {"longest shared string", "<row><c t=\"s\"><v>0</v></c></row>", "<si><t>" + longest + "</t></si>", false},
+        {"longest inline text, a comment and a section",
+         "<!-- made by hand -->" + inlineCell(longest) + "<row r=\"3\"><c r=\"A3\" t=\"str\"><v><![CDATA[a<b]]></v></c></row>",
+         {}, false},
+    };
+    for (const Case& c : cases) {
+        const QString path = book(workbookParts(c.sheetData, c.sst));
+        if (c.claim >= 0) {
+            QByteArray bytes = readFile(path);
+            claimSize(bytes, "xl/worksheets/sheet1.xml", quint32(c.claim));
+            writeFile(path, bytes);
+        }
+        xlsx::Sheet sheet;
+        const xlsx::Read_Result r = xlsx::Read_First_Sheet(path, &sheet);
+        EXPECT_EQ(int(r.failure), int(c.refused ? Failure::TooLarge : Failure::None))
+            << c.what << ": " << r.detail.toStdString();
+        if (c.refused)
+            EXPECT_TRUE(sheet.rows.isEmpty()) << c.what;
+        else
+            EXPECT_EQ(sheet.rows.value(0).cell(0).text.size(), 32767) << c.what;
+        QFile::remove(path);
+    }
 }
 
 TEST_F(XlsxReaderTest, UsedRowsBeyondTheLimitAreRefused)

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -465,29 +466,68 @@ TEST_F(ReportFormTest, ResultTheRecalculationCannotStoreGivesNoReport)
     EXPECT_FALSE(QFile::exists(Report_Database_Path()));
 }
 
-TEST_F(ReportFormTest, RowsGradedXCountInNoGradeOnTheSheetAndAnIllegalTotalPrintsNoPoint)
+// Each sheet's summary counts what it prints of two A rows, a row whose number fails (a 72 the
+// degree and centre sheets print as A, the NCE sheet as "X") and an illegal total ("X").
+struct Summary_Case {
+    const char* name;
+    QPushButton* ReportForm::*button;
+    int degreeFormat;
+    const char* sheet;
+    std::vector<std::pair<const char*, const char*>> printed;  // captions of the summary's controls
+    QStringList rows;                  // R_data afterwards
+};
+
+TEST_F(ReportFormTest, EverySheetsSummaryCountsTheLettersItPrints)
 {
+    const QStringList Degree_Rows = {"UBAD A 5.0 15.0 Pass", "UGG/ED/19/101 A 5.0 15.0 Pass",
+                                     "UGG/ED/19/102 A 5.0 15.0 Pass", "UGG/ED/19/103 XXXXXXXX 0.0 0.0 Ilegal"};
+    const QStringList Plain_Rows = {"UBAD  5 15 Pass", "UGG/ED/19/101  5 15 Pass", "UGG/ED/19/102  5 15 Pass",
+                                    "UGG/ED/19/103 XXXXXXXX 0 0 Ilegal"};
+    const Summary_Case cases[] = {
+        // Four rows printed: four candidates, two of them graded A.
+        {"nce", &ReportForm::ExamColReport, 0, "ExamCollege", {{"Label46", "No of Cand:  4"}}, Plain_Rows},
+        {"ca", &ReportForm::CAReport, 0, "ca", {{"Label18", "No of Cand:  4"}}, Plain_Rows},
+        // Three A letters printed, the illegal total in none.
+        {"degree1", &ReportForm::ExamUniE, 1, "ExamUniExam", {{"Label52", "03"}, {"Label65", "03"}}, Degree_Rows},
+        {"diploma", &ReportForm::ExaVantelReport, 0, "ExamVantel", {{"Label52", "03"}, {"Label65", "03"}},
+         Degree_Rows},
+    };
     openResult({{"UGG/ED/19/101", 10, 10, 10, 42},   // 72: A
                 {"UGG/ED/19/102", 10, 10, 10, 45},   // 75: A
                 {"UGG/ED/19/103", 10, 10, 10, 75},   // 105: X, no point
-                {"UBAD", 10, 10, 10, 42}});          // 72, a number that fails: X, the point of its A
-    openChooser().ExamColReport->click();
-    flush();
+                {"UBAD", 10, 10, 10, 42}});          // 72, a number that fails: X
+    for (const Summary_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases)
+            restart();
+        ReportForm& f = openChooser();
+        if (c.degreeFormat)
+            f.DegFormat[c.degreeFormat]->click();
+        (f.*c.button)->click();
+        flush();
 
-    // Invalid rows alone do not stop the preview, which puts the sheet beside it.
-    ASSERT_TRUE(ReportsView::exists());
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(&ReportsView::instance(), &activate);
-    QApplication::processEvents();
-    ReportWindow* sheet = ReportWindow::Existing(QStringLiteral("ExamCollege"));
-    ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(Grade_Count_A, 2);
-    EXPECT_EQ(Grade_Count_B + Grade_Count_C + Grade_Count_D + Grade_Count_E + Grade_Count_F, 0);
-    const QString dump = sheet->renderer().textDump();
-    EXPECT_TRUE(dump.contains(QStringLiteral("A: 2(100%)"))) << dump.toStdString();
-    EXPECT_TRUE(dump.contains(QStringLiteral("F: 0(0%)"))) << dump.toStdString();
-    EXPECT_EQ(reportRows(), QStringList({"UBAD  5 15 Pass", "UGG/ED/19/101  5 15 Pass", "UGG/ED/19/102  5 15 Pass",
-                                         "UGG/ED/19/103 XXXXXXXX 0 0 Ilegal"}));
+        // Invalid rows alone do not stop the preview, which puts the sheet beside it.
+        ASSERT_TRUE(ReportsView::exists());
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&ReportsView::instance(), &activate);
+        QApplication::processEvents();
+        ReportWindow* sheet = ReportWindow::Existing(QString::fromLatin1(c.sheet));
+        ASSERT_NE(sheet, nullptr);
+        // The main window's counts leave both "X" rows out.
+        EXPECT_EQ(Grade_Count_A, 2);
+        EXPECT_EQ(Grade_Count_B + Grade_Count_C + Grade_Count_D + Grade_Count_E + Grade_Count_F, 0);
+        for (const auto& [name, caption] : c.printed) {
+            const sheets::SheetControl* control = sheet->frame().layout().findControl(QString::fromLatin1(name));
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(control->caption, QLatin1String(caption)) << name;
+        }
+        if (c.button == &ReportForm::ExamColReport) {
+            const QString dump = sheet->renderer().textDump();
+            EXPECT_TRUE(dump.contains(QStringLiteral("A: 2(100%)"))) << dump.toStdString();
+            EXPECT_TRUE(dump.contains(QStringLiteral("F: 0(0%)"))) << dump.toStdString();
+        }
+        EXPECT_EQ(reportRows(), c.rows);
+    }
 }
 
 TEST_F(ReportFormTest, AUnitOutsideOneToNineIsRefusedBeforeAnythingIsPrepared)
@@ -510,6 +550,53 @@ TEST_F(ReportFormTest, AUnitOutsideOneToNineIsRefusedBeforeAnythingIsPrepared)
         EXPECT_FALSE(QFile::exists(Report_Database_Path()));
         EXPECT_TRUE(s().isEnabled());
         EXPECT_TRUE(viewShown());
+    }
+}
+
+// The window manager's close box (or Alt+F4) on any window of the report road ends as that
+// window's own way out: the chooser as Exit, the preview panel and its sheet as the panel's
+// Exit. Either way the user is back at the enabled main window with the result view shown.
+TEST_F(ReportFormTest, EveryReportWindowClosedByTheWindowManagerEndsAsItsWayOut)
+{
+    const struct {
+        const char* name;
+        bool preview;                        // closed once the preview is up
+        std::function<QWidget*()> window;    // the window the close box belongs to
+    } cases[] = {
+        {"chooser", false, [] { return static_cast<QWidget*>(&ReportForm::instance()); }},
+        {"panel", true, [] { return static_cast<QWidget*>(&ReportsView::instance()); }},
+        {"sheet", true, [] { return static_cast<QWidget*>(ReportWindow::Existing(QStringLiteral("ExamCollege"))); }},
+    };
+    openResult(Three);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases)
+            restart();
+        ReportForm& f = openChooser();
+        if (c.preview) {
+            f.ExamColReport->click();
+            flush();
+            ASSERT_TRUE(ReportsView::exists());
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(&ReportsView::instance(), &activate);
+            QApplication::processEvents();
+            ASSERT_NE(ReportWindow::Existing(QStringLiteral("ExamCollege")), nullptr);
+            EXPECT_FALSE(viewShown());
+        }
+        EXPECT_FALSE(s().isEnabled());
+        QWidget* w = c.window();
+        ASSERT_NE(w, nullptr);
+        w->close();
+        QApplication::processEvents();
+        flush();
+
+        EXPECT_FALSE(ReportForm::exists());
+        EXPECT_FALSE(ReportsView::exists());
+        EXPECT_EQ(ReportWindow::Existing(QStringLiteral("ExamCollege")), nullptr);
+        EXPECT_FALSE(Report_Connection.isOpen());
+        EXPECT_TRUE(s().isEnabled());
+        EXPECT_TRUE(viewShown());
+        EXPECT_TRUE(host.shown().isEmpty()) << host.prompts().join(u'|').toStdString();
     }
 }
 

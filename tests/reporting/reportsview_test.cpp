@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace sheets;
@@ -346,10 +348,44 @@ TEST_F(ReportsViewTest, MainWindowStaysLockedWhileSheetsComeAndGo)
     EXPECT_FALSE(freed);
     EXPECT_FALSE(main.isEnabled());
 
-    // The user closes the sheet's own window: the panel still holds the main window.
-    sheet()->close();
+}
+
+TEST_F(ReportsViewTest, ClosingThePanelOrItsSheetByTheWindowManagerEndsThePreviewAsExit)
+{
+    for (const bool sheetsOwn : {true, false}) {
+        SCOPED_TRACE(sheetsOwn ? "sheet" : "panel");
+        ReportsView& v = open();
+        ASSERT_NE(sheet(), nullptr);
+        QWidget* closed = sheetsOwn ? static_cast<QWidget*>(sheet()) : &v;
+        closed->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(sheet(), nullptr);
+        EXPECT_FALSE(ReportsView::exists());
+        EXPECT_FALSE(Report_Connection.isOpen());
+        EXPECT_TRUE(main.isEnabled());
+        main.setEnabled(false);
+    }
+}
+
+TEST_F(ReportsViewTest, AWindowManagersCloseWhileACommandRunsIsDropped)
+{
+    ReportsView& v = open();
+    // The close box is pressed on the sheet while a change of line height redraws it.
+    bool tried = false;
+    QTimer::singleShot(0, [&] {
+        if (ReportWindow* w = sheet()) {
+            tried = true;
+            w->close();
+        }
+    });
+    v.LH[3]->setChecked(true);
+    v.LH_Click(3);
     QApplication::processEvents();
-    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(ReportsView::exists());
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_TRUE(sheet()->Visible());
     EXPECT_FALSE(main.isEnabled());
 }
 
@@ -429,33 +465,55 @@ TEST_F(ReportsViewTest, ConvertWritesTheSheetToTheChosenDestination)
     EXPECT_TRUE(host.shown().isEmpty()) << host.prompts().join(u'|').toStdString();
 }
 
-TEST_F(ReportsViewTest, AFailedConversionSaysSoWithTheTimerStopped)
+TEST_F(ReportsViewTest, AFailedConversionSaysSoAndWhyWithTheTimerStopped)
 {
-    TimerWatchingHost host;
-    ReportsView& v = open();
-    // A folder where the file should go: the file cannot be put in place.
-    const QString path = folders::desktop() + QStringLiteral("/EDU.211_2425.pdf");
-    QDir().mkpath(path);
-    v.CPDF->click();
-    v.PDFDest[2]->click();
-    v.PDF->click();
-    ASSERT_EQ(host.boxes.size(), 1);
-    EXPECT_EQ(host.boxes[0].prompt, QStringLiteral("PDF Conversion ERROR ! Simply Print to PDF Printer "));
-    EXPECT_EQ(host.boxes[0].flags, vbCritical);
-    EXPECT_EQ(host.boxes[0].title, QStringLiteral("Conversion Error"));
-    EXPECT_FALSE(host.timerRunning[0]);
-    EXPECT_TRUE(v.Timer1->isActive());
-    EXPECT_EQ(QDir(folders::desktop()).entryList(QDir::Files | QDir::Hidden), QStringList{})
-        << "no half-written file is left";
-
-    // With the sheet's window closed by the user there is nothing to convert: it is said too.
-    sheet()->close();
-    QApplication::processEvents();
-    v.CPDF->click();
-    v.PDF->click();
-    ASSERT_EQ(host.boxes.size(), 2);
-    EXPECT_EQ(host.boxes[1].title, QStringLiteral("Conversion Error"));
-    EXPECT_FALSE(QFileInfo::exists(folders::documents() + QStringLiteral("/EDU.211_2425.pdf")));
+    const QString Prompt = QStringLiteral("PDF Conversion ERROR ! Simply Print to PDF Printer \n");
+    const QString target = folders::desktop() + QStringLiteral("/EDU.211_2425.pdf");
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;  // what stands in the way
+        QString reason;               // the reason given after the Part's text
+    };
+    const Case cases[] = {
+        // A folder where the file should go: the file cannot be put in place.
+        {"folderInTheWay", [&] { QDir().mkpath(target); }, target + QStringLiteral(" could not be written")},
+        // A file where the desktop folder should be: the folder cannot be made.
+        {"noFolder",
+         [] {
+             const QString desktop = folders::desktop();  // made when asked for
+             QDir(desktop).removeRecursively();
+             QFile f(desktop);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         QStringLiteral("the folder ") + folders::desktop() + QStringLiteral(" could not be created")},
+        // Nothing on show (the sheet hidden): nothing to convert.
+        {"noSheet", [] { sheet()->setVisible(false); }, QStringLiteral("the result sheet is not on show")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimerWatchingHost host;
+        ReportsView& v = open();
+        c.spoil();
+        v.CPDF->click();
+        v.PDFDest[2]->click();
+        v.PDF->click();
+        ASSERT_EQ(host.boxes.size(), 1);
+        EXPECT_TRUE(host.boxes[0].prompt.startsWith(Prompt)) << host.boxes[0].prompt.toStdString();
+        EXPECT_TRUE(host.boxes[0].prompt.mid(Prompt.size()).startsWith(c.reason)) << host.boxes[0].prompt.toStdString();
+        EXPECT_EQ(host.boxes[0].flags, vbCritical);
+        EXPECT_EQ(host.boxes[0].title, QStringLiteral("Conversion Error"));
+        EXPECT_FALSE(host.timerRunning[0]);
+        EXPECT_TRUE(v.Timer1->isActive());
+        EXPECT_FALSE(QFileInfo(target).isFile());
+        const QString desktop = QFileInfo(target).absolutePath();
+        if (QFileInfo(desktop).isDir())
+            EXPECT_EQ(QDir(desktop).entryList(QDir::Files | QDir::Hidden), QStringList{})
+                << "no half-written file is left";
+        TearDown();
+        QFile::remove(desktop);
+        QDir(desktop).removeRecursively();
+        SetUp();
+    }
 }
 
 TEST_F(ReportsViewTest, AClickOnThePanelGroundClosesTheDestinationBox)

@@ -35,8 +35,9 @@ public:
         }
     }
 
-    // Starts the service and sets up "Spool" as the default queue; false with the reason.
-    bool start(QString* why)
+    // Starts the service and sets up "Spool", as the default queue unless told otherwise;
+    // false with the reason.
+    bool start(QString* why, bool asDefault = true)
     {
         const QStringList sbin{QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")};
         const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), sbin);
@@ -111,7 +112,7 @@ public:
                                      QString::fromLocal8Bit(m_cupsd.readAll()));
             QThread::msleep(100);
         }
-        return run(m_lpadmin, {QStringLiteral("-d"), QString::fromLatin1(kQueue)}, why);
+        return !asDefault || run(m_lpadmin, {QStringLiteral("-d"), QString::fromLatin1(kQueue)}, why);
     }
 
     // The queue stops taking jobs.

@@ -317,7 +317,27 @@ TEST_F(ReportWindowTest, WithoutAPrinterNothingIsPrintedAndTheUserIsTold)
     ScriptedHost host;
     EXPECT_FALSE(w->PrintReport());
     ASSERT_EQ(host.shown().size(), 1);
-    EXPECT_TRUE(host.last().prompt.contains(QLatin1String("NO PRINTER"))) << host.last().prompt.toStdString();
+    EXPECT_EQ(host.last().prompt,
+              QStringLiteral(" NO PRINTER IS SET UP ON THIS COMPUTER: THE RESULT SHEET WAS NOT PRINTED "));
+}
+
+TEST_F(ReportWindowTest, WithPrintersButNoneTheDefaultTheUserIsToldToChooseOne)
+{
+    ReportWindow* w = shown("ca", 10);
+    ASSERT_NE(w, nullptr);
+    printservice::PrintService service;
+    QString why;
+    if (!service.start(&why, false))
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull());
+    ASSERT_FALSE(QPrinterInfo::availablePrinterNames().isEmpty());
+    ScriptedHost host;
+    EXPECT_FALSE(w->PrintReport());
+    ASSERT_EQ(host.shown().size(), 1);
+    EXPECT_EQ(host.last().prompt, QStringLiteral(" NONE OF THE PRINTERS SET UP ON THIS COMPUTER IS CHOSEN AS THE "
+                                                 "DEFAULT: THE RESULT SHEET WAS NOT PRINTED "));
+    EXPECT_EQ(host.last().title, QStringLiteral("Print Error"));
+    EXPECT_TRUE(service.spooled().isEmpty());
 }
 
 TEST_F(ReportWindowTest, ThePrintDialogOpensWithTheSheetsOwnName)

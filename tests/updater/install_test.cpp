@@ -1,5 +1,6 @@
 #include "updater/replace.h"
 #include "updater/updater_fixture.h"
+#include "updater/wholeprogram.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -44,7 +45,7 @@ TEST_F(InstallTest, InstallsBothProgramsAndAMenuEntryAndVeltrinUpdatesTheInstall
     install();
     const QString zararo = installed() + "/Zararo", veltrin = installed() + "/Veltrin";
     for (const QString& program : {zararo, veltrin}) {
-        EXPECT_TRUE(veltrin::runsHere(readFile(program).left(64))) << program.toStdString();
+        EXPECT_EQ(veltrin::programFault(readFile(program)), QString()) << program.toStdString();
         EXPECT_EQ(modeOf(program), kExecutable) << program.toStdString();
     }
 

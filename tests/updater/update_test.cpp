@@ -56,7 +56,7 @@ TEST_F(UpdateWindowTest, TheFirstActivationUpdatesOnceAndShowsEveryOutcomeAboveT
 
     activate(&w);
     const QString target1 = folder1() + "/Zararo", target2 = folder2() + "/Zararo";
-    EXPECT_EQ(w.Label1->text(), target1 + " UPDATED\nEror Copying Zararo.exe file (" + target2 + ")");
+    EXPECT_EQ(w.Label1->text(), target1 + " UPDATED\nEror Copying Zararo.exe file (" + target2 + " is not a file)");
     EXPECT_EQ(readFile(target1), newProgram());
     // Every line can be read, and none runs under the Ok picture.
     EXPECT_GE(w.Label1->height(), w.Label1->heightForWidth(w.Label1->width()));

@@ -7,8 +7,9 @@
 #include "platform/core/recordset.h"
 #include "platform/ui/numberedtoolbar.h"
 #include "platform/ui/panelstatusbar.h"
-#include "support/main_window.h"
+#include "platform/ui/twips.h"
 #include "support/keys.h"
+#include "support/main_window.h"
 #include "support/qt_print.h"
 #include "support/result_fixture.h"
 #include "support/scripted_host.h"
@@ -34,6 +35,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,20 @@ protected:
             w.SEM[f.semester]->click();
         type(w, w.LectName, f.name);
         type(w, w.LectPhone, f.phone);
+    }
+
+    // Shows the window and makes it the active one, as the user finds it; false where the
+    // platform cannot activate a window.
+    static bool activate(createnewr& w)
+    {
+        w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        Do_Events();
+        if (QApplication::activeWindow() != &w)
+            return false;
+        w.Form_Activate();
+        return true;
     }
 
     QString target() const { return inRoot(QStringLiteral("2024_2025/EDU1112024-2025.Rst")); }
@@ -457,6 +474,71 @@ TEST_F(CreateNewTest, LevelPickerPutsBackTheLevelOnClose)
     EXPECT_TRUE(w.FrameLV->isHidden());
 }
 
+TEST_F(CreateNewTest, TheLevelPickerGivesWayToTheControlsItCovers)
+{
+    createnewr& w = open();
+    if (!activate(w))
+        GTEST_SKIP() << "the window could not be made active here";
+    fill(w, Fields{.list = nullptr, .dept = "", .semester = 0});
+    // Clicks and keys as the window system delivers them, to whatever lies at the place.
+    const auto clickAt = [&](const QPoint& inWindow) {
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, inWindow);
+        Do_Events();
+    };
+    const auto centreOf = [&](QWidget* c) { return c->mapTo(&w, c->rect().center()); };
+    const auto openByClick = [&] {
+        clickAt(centreOf(w.Level));
+        ASSERT_FALSE(w.FrameLV->isHidden());
+        ASSERT_EQ(QApplication::focusWidget(), w.Level);
+    };
+
+    // A click where the picker covers the first semester checks it.
+    openByClick();
+    ASSERT_TRUE(w.FrameLV->geometry().contains(centreOf(w.SEM[1])));
+    clickAt(centreOf(w.SEM[1]));
+    EXPECT_TRUE(w.FrameLV->isHidden());
+    EXPECT_TRUE(w.SEM[1]->isChecked());
+    EXPECT_EQ(w.Level->text(), QString());
+
+    // A click on the picker's ground with nothing beneath leaves it open.
+    openByClick();
+    clickAt(QPoint(twips::toPxX(7500), twips::toPxY(4650)));
+    EXPECT_FALSE(w.FrameLV->isHidden());
+
+    // Moving on with the keyboard: the picker gives way and the department shows what is typed.
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    Do_Events();
+    EXPECT_EQ(QApplication::focusWidget(), w.Dept);
+    EXPECT_TRUE(w.FrameLV->isHidden());
+    QTest::keyClicks(QApplication::focusWidget(), "school of arts");
+    EXPECT_EQ(w.Dept->text(), QStringLiteral("school of arts"));
+
+    // Opened from its button while a covered box has the focus, the picker takes the focus to
+    // the level box, and that box never the keys.
+    clickAt(centreOf(w.LectName));
+    ASSERT_EQ(QApplication::focusWidget(), w.LectName);
+    const QString name = w.LectName->text();
+    w.LVL->click();
+    EXPECT_EQ(QApplication::focusWidget(), w.Level);
+    QTest::keyClicks(QApplication::focusWidget(), "xyz");
+    EXPECT_EQ(w.LectName->text(), name);
+    EXPECT_EQ(w.Level->text(), QString());
+
+    // Choosing from a list brings the focus back to the level box.
+    w.ComboDEG->setFocus();
+    w.ComboDEG->setCurrentIndex(2);
+    emit w.ComboDEG->activated(2);
+    EXPECT_TRUE(w.FrameLV->isHidden());
+    EXPECT_EQ(w.Level->text(), QStringLiteral("200"));
+    EXPECT_EQ(QApplication::focusWidget(), w.Level);
+
+    // Nothing is refused: the clicked semester counts.
+    w.creater->click();
+    ASSERT_FALSE(host.shown().isEmpty());
+    EXPECT_EQ(host.last().title, QStringLiteral("Correct Course Info ???"));
+}
+
 TEST_F(CreateNewTest, ACreationThatFailsLeavesNoResultOpenAndNothingBehind)
 {
     const QString earlier = inRoot("2023_2024/GSE1012023-2024.Rst");
@@ -513,13 +595,8 @@ TEST_F(CreateNewTest, ACreationThatFailsLeavesNoResultOpenAndNothingBehind)
 TEST_F(CreateNewTest, LeavingABoxTidiesItsText)
 {
     createnewr& w = open();
-    w.show();
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    Do_Events();
-    if (QApplication::activeWindow() != &w)
+    if (!activate(w))
         GTEST_SKIP() << "the window could not be made active here";
-    w.Form_Activate();
     EXPECT_EQ(QApplication::focusWidget(), w.ccode);
     w.ccode->insert("  edu 111 ");
     w.cunit->setFocus();

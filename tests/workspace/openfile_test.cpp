@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QString inRoot(const QString& relative) { return folders::join(folders::zararoRoot(), relative); }
@@ -340,6 +342,98 @@ TEST_F(OpenFileTest, AFailedOpenChangesNothing)
     EXPECT_TRUE(Lecturer_Phone.isEmpty());
 }
 
+// The size of the pages of an SQLite file, from its header.
+int pageSizeOf(const QByteArray& file)
+{
+    const int size = (static_cast<unsigned char>(file[16]) << 8) | static_cast<unsigned char>(file[17]);
+    return size == 1 ? 65536 : size;
+}
+
+// A file whose pages do not read as SQLite wrote them is refused with the reason, before
+// anything writes to it: not renamed, not recalculated, not left as the open result.
+TEST_F(OpenFileTest, ADamagedResultIsRefusedUnchangedAndDoesNotBecomeTheOpenResult)
+{
+    struct Damage {
+        const char* name;
+        std::function<void(const QString& path)> harm;
+        bool readsAsResult;  // its tables and columns can still be read
+    };
+    const Damage damages[] = {
+        {"PAGE.Rst",
+         [](const QString& path) {
+             QByteArray file = readFile(path);
+             const int page = pageSizeOf(file);
+             const int middle = static_cast<int>(file.size() / page) / 2;
+             file.replace(middle * page, page, QByteArray(page, '\xa5'));
+             writeFile(path, file);
+         },
+         true},
+        {"INDEX.Rst",
+         [](const QString& path) {
+             int root = 0;
+             {
+                 Database db;
+                 ASSERT_TRUE(db.open(path));
+                 ASSERT_TRUE(db.exec("create index by_number on Result_data (student_no)"));
+                 root = db.scalar("select rootpage from sqlite_master where name = 'by_number'").toInt();
+             }
+             ASSERT_GT(root, 1);
+             // The index's first page read as a page of a table.
+             QByteArray file = readFile(path);
+             file[(root - 1) * pageSizeOf(file)] = '\x0d';
+             writeFile(path, file);
+         },
+         true},
+        // An upper-case extension: a file that opened would be renamed.
+        {"TAIL.RST",
+         [](const QString& path) {
+             QByteArray file = readFile(path);
+             const int page = pageSizeOf(file);
+             writeFile(path, file.left(file.size() - page));
+         },
+         false},
+    };
+
+    Result_Path = s2425("EDU1112024-2025.Rst");
+    Course_Code = QStringLiteral("EDU111");
+    for (const Damage& d : damages) {
+        const QString path = s2425(QLatin1String(d.name));
+        ASSERT_TRUE(writeResult(path, Fixture_Course{.code = "DAMAGED"}));
+        {
+            Database db;
+            ASSERT_TRUE(db.open(path));
+            ASSERT_TRUE(db.beginTransaction());
+            for (int i = 1; i <= 2000; ++i)
+                ASSERT_TRUE(db.exec("insert into Result_data (sn, student_no, exam) values (?, ?, 40)",
+                                    {i, QStringLiteral("14/%1").arg(10000 + i)}));
+            ASSERT_TRUE(db.commit());
+        }
+        d.harm(path);
+        ASSERT_TRUE(Database::isDatabaseFile(path)) << d.name;
+        ASSERT_EQ(Is_Result_File(path), d.readsAsResult) << d.name;
+        const QByteArray before = readFile(path);
+
+        host.clear();
+        OpenFile& w = showIn(inRoot("2024_2025"));
+        ASSERT_TRUE(pick(w, QLatin1String(d.name))) << d.name;
+        w.OppenFile_Click();
+        ASSERT_EQ(host.shown().size(), 1) << d.name;
+        const QString refusal = "     INVALID DATABASE FORMAT: " + path + "\n\nTHE FILE IS DAMAGED AND HAS NOT BEEN OPENED (";
+        EXPECT_TRUE(host.last().prompt.startsWith(refusal) && host.last().prompt.endsWith(")") &&
+                    host.last().prompt.size() > refusal.size() + 1)
+            << d.name << ": " << host.last().prompt.toStdString();
+        EXPECT_EQ(host.last().title, "Zararo File Error");
+        EXPECT_EQ(Result_Path, s2425("EDU1112024-2025.Rst")) << d.name;
+        EXPECT_EQ(Course_Code, "EDU111") << d.name;
+        EXPECT_EQ(readFile(path), before) << d.name << ": changed on disk";
+        EXPECT_EQ(QDir(inRoot("2024_2025")).entryList({QString(d.name).section('.', 0, 0) + ".*"}, QDir::Files | QDir::Hidden),
+                  QStringList{QLatin1String(d.name)})
+            << d.name;
+        OpenFile::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(OpenFileTest, OpeningAnUpperCaseExtensionRenamesTheFile)
 {
     ASSERT_TRUE(writeResult(inRoot("Others.Rst/EDU111.RST")));
@@ -414,6 +508,39 @@ TEST_F(OpenFileTest, DeleteNeedsTheCodeOfTheFileItself)
     ASSERT_EQ(host.shown().size(), 1);
     EXPECT_EQ(host.last().prompt, "CAN'T DELETE RESULT, ITS COURSE CODE CANNOT BE READ:  " + s2425("NOCODE.Rst"));
     EXPECT_TRUE(QFile::exists(s2425("NOCODE.Rst")));
+}
+
+TEST_F(OpenFileTest, AResultWithABlankCodeIsDeletedOnlyWhenItsFileNameIsTyped)
+{
+    const QString blank = s2425("2024-2025.Rst");
+    ASSERT_TRUE(writeResult(blank, Fixture_Course{.code = ""}, {"A1"}));
+    OpenFile& w = showIn(inRoot("2024_2025"));
+    ASSERT_TRUE(pick(w, "2024-2025.Rst"));
+    const QString asked = "THIS RESULT HAS NO COURSE CODE. Type its file name, 2024-2025.Rst, to see that you are very "
+                          "very (double very) sure: (CASE SENSITIVE)";
+    // Cancel (the empty answer), a blank or a near miss never confirms it.
+    for (const char* typed : {"", " ", "2024-2025.rst", "2024-2025"}) {
+        host.clear();
+        host.answer(vbYes);
+        host.type(QLatin1String(typed));
+        w.Del_Click();
+        ASSERT_EQ(host.shown().size(), 3) << typed;
+        EXPECT_EQ(host.shown()[0].prompt, "ARE YOU SURE YOU WANT TO DELETE COURSES: " + blank);
+        EXPECT_TRUE(host.shown()[1].input);
+        EXPECT_EQ(host.shown()[1].prompt, asked);
+        EXPECT_EQ(host.shown()[1].title, "Zararo Deletion");
+        EXPECT_EQ(host.last().prompt,
+                  "CAN'T DELETE RESULT, WRONG FILE NAME:  " + QLatin1String(typed) + " NOT EQUAL TO:  2024-2025.Rst");
+        EXPECT_EQ(host.last().title, "Can't Delete Course");
+        EXPECT_TRUE(QFile::exists(blank)) << typed;
+    }
+    host.clear();
+    host.answer(vbYes);
+    host.type("2024-2025.Rst");
+    w.Del_Click();
+    EXPECT_EQ(host.shown().size(), 2);
+    EXPECT_FALSE(QFile::exists(blank));
+    EXPECT_FALSE(shown(w.Lst3).contains("2024-2025.Rst"));
 }
 
 TEST_F(OpenFileTest, DeletingTheOpenResultClosesItOnlyWhenItGoes)

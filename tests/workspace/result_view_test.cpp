@@ -182,7 +182,8 @@ TEST_F(ResultViewTest, ViewIsLaidOutOnTheScreenAsDesigned)
 {
     openNumbered(2);
     s().display_Result();
-    const View_Layout l = Result_View_Layout(twips::screenWidth(), twips::screenHeight(), 2175, 855, 2655, 1935);
+    const View_Layout l = Result_View_Layout(twips::screenWidth(), twips::screenHeight(), 2175, 855, 2655, 1935,
+                                             twips::left(s().Image1));
     auto px = [](const QRectF& tw) { return twips::rect(tw.left(), tw.top(), tw.width(), tw.height()); };
     EXPECT_EQ(s().DataGrid1->geometry(), px(l.grid));
     EXPECT_EQ(s().Framedistri->geometry(), px(l.frame));

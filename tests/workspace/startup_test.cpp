@@ -10,6 +10,8 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <sys/resource.h>
+
 namespace {
 
 QString inZararo(const QString& relative) { return folders::zararoRoot() + QLatin1Char('/') + relative; }
@@ -18,7 +20,8 @@ class StartupTest : public HomeTest {
 protected:
     QProcess program;
 
-    void start(bool timed)
+    // fileLimit: the most bytes the program may write into one file (0: no limit).
+    void start(bool timed, rlim_t fileLimit = 0)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home.path());
@@ -28,6 +31,11 @@ protected:
         if (timed)
             env.insert(QStringLiteral("ZARARO_FIRST_PAINT_EXIT"), QStringLiteral("1"));
         program.setProcessEnvironment(env);
+        if (fileLimit != 0)
+            program.setChildProcessModifier([fileLimit] {
+                const rlimit rl{fileLimit, fileLimit};
+                ::setrlimit(RLIMIT_FSIZE, &rl);
+            });
         program.start(QStringLiteral(ZARARO_PROGRAM), {});
         ASSERT_TRUE(program.waitForStarted(10000));
     }
@@ -61,6 +69,17 @@ TEST_F(StartupTest, TimedStartPrintsItsFirstFrameAndEndsAfterTheStartUpWork)
     EXPECT_FALSE(QFileInfo::exists(inZararo(QStringLiteral("old.tmp"))));
     EXPECT_FALSE(QFileInfo::exists(loose));
     EXPECT_EQ(readFile(inZararo(QStringLiteral("2024_2025/EDU1112024-2025.Rst"))), result);
+}
+
+// Under a file-size limit that the start-up work's scratch database passes, the program goes
+// on (the write fails and the housekeeping goes past it) instead of being ended by the signal.
+TEST_F(StartupTest, UnderAFileSizeLimitTheProgramIsNotEndedByTheSignal)
+{
+    start(true, 4096);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(folders::settingsFile(QStringLiteral("Settings.Dat"))));
 }
 
 TEST_F(StartupTest, WithoutTheSwitchTheProgramKeepsRunningAndPrintsNothing)

@@ -19,6 +19,7 @@ protected:
     {
         OpenResultTest::SetUp();
         setSite(QStringLiteral("http://127.0.0.1:9"));
+        setAccount(QStringLiteral("EXAMS OFFICE"));
         Set_Upload_Window_Opener([this] {
             ++windowsOpened;
             mainEnabledAtOpen = s().isEnabled();
@@ -30,12 +31,14 @@ protected:
         Set_Upload_Window_Opener({});
         OpenResultTest::TearDown();
     }
-    static void setSite(const QString& site)
+    static void setSetting(const QString& key, const QString& value)
     {
         QSettings settings(programsettings::filePath(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Upload/Site"), site);
+        settings.setValue(key, value);
         settings.sync();
     }
+    static void setSite(const QString& site) { setSetting(QStringLiteral("Upload/Site"), site); }
+    static void setAccount(const QString& account) { setSetting(QStringLiteral("Upload/Account"), account); }
     // The result with two students, and as many more as asked for.
     void openCourse(int moreRows = 0)
     {
@@ -72,7 +75,7 @@ protected:
 
 }  // namespace
 
-TEST_F(UploadCommandTest, WithoutAResultOrASiteNothingHappens)
+TEST_F(UploadCommandTest, WithoutAResultASiteOrAnAccountNothingHappens)
 {
     s().upld_Click();
     ASSERT_EQ(host.shown().size(), 1);
@@ -80,16 +83,39 @@ TEST_F(UploadCommandTest, WithoutAResultOrASiteNothingHappens)
     EXPECT_EQ(host.last().title, QStringLiteral("Empty Course File"));
     EXPECT_EQ(host.last().flags, vbOKOnly);
 
+    // A setting left out is told before the window opens, naming the file and the key.
+    struct Case {
+        const char* what;
+        QString site, account;
+        QString told;
+        QString title;
+    };
+    const Case cases[] = {
+        {"no site", QString(), QStringLiteral("EXAMS OFFICE"), QStringLiteral("THE RESULTS WEB SITE IS NOT SET"),
+         QStringLiteral("Results Web Site")},
+        {"no account", QStringLiteral("http://127.0.0.1:9"), QString(),
+         QStringLiteral("THE ACCOUNT THE RESULTS WEB SITE SHOWS IS NOT SET. WRITE IT AS Account IN THE [Upload] "
+                        "SECTION OF "),
+         QStringLiteral("Results Web Site Account")},
+        {"an account of blanks", QStringLiteral("http://127.0.0.1:9"), QStringLiteral("   "),
+         QStringLiteral("THE ACCOUNT THE RESULTS WEB SITE SHOWS IS NOT SET"), QStringLiteral("Results Web Site Account")},
+    };
     openCourse();
-    setSite(QString());
-    host.clear();
-    s().upld_Click();
-    ASSERT_EQ(host.shown().size(), 1);
-    EXPECT_TRUE(host.last().prompt.contains(QStringLiteral("THE RESULTS WEB SITE IS NOT SET")));
-    EXPECT_TRUE(host.last().prompt.contains(programsettings::filePath()));
-    EXPECT_EQ(windowsOpened, 0);
-    EXPECT_TRUE(s().DataGrid1->isVisible()) << "the result stays open";
-    EXPECT_TRUE(s().isEnabled());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setSite(c.site);
+        setAccount(c.account);
+        host.clear();
+        s().upld_Click();
+        ASSERT_EQ(host.shown().size(), 1);
+        EXPECT_TRUE(host.last().prompt.contains(c.told)) << host.last().prompt.toStdString();
+        EXPECT_TRUE(host.last().prompt.contains(programsettings::filePath()));
+        EXPECT_EQ(host.last().title, c.title);
+        EXPECT_EQ(host.last().flags, vbCritical);
+        EXPECT_EQ(windowsOpened, 0);
+        EXPECT_TRUE(s().DataGrid1->isVisible()) << "the result stays open";
+        EXPECT_TRUE(s().isEnabled());
+    }
 }
 
 TEST_F(UploadCommandTest, ClosesTheResultKeepsItsPathAndKeepsWithinTheSizeLimit)

@@ -10,8 +10,10 @@ QString Convert_Marker_Path() { return folders::settingsFile(QStringLiteral("Rel
 bool Access_Code_Accepted(const QString& typed, const QString& expected)
 {
     const QString code = vb::Trim(vb::UCase(typed));
-    return !code.isEmpty() && code == expected;
+    return !code.isEmpty() && code == vb::Trim(vb::UCase(expected));
 }
+
+bool Access_Code_Set(const QString& expected) { return !vb::Trim(expected).isEmpty(); }
 
 namespace {
 

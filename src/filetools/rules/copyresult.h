@@ -15,7 +15,7 @@ QString Copy_Destination(const QString& folder, const QString& resultPath);
 enum class Copy_Delete_Refusal {
     None,
     No_File,          // no file is selected
-    In_Result_Folder, // the result folder and every folder under it keep their own deletion, which asks for the code
+    In_Result_Folder, // the result folder itself; its session folders are not refused
     Open_Result,      // the file is the open result
 };
 

@@ -6,6 +6,8 @@
 #include "platform/core/latexlsxwriter.h"
 #include "platform/core/vbtext.h"
 
+#include <QHash>
+
 #include <cmath>
 
 QString Import_Book_Name(const QString& courseCode, const QString& session)
@@ -65,7 +67,8 @@ struct Score {
 };
 
 // A score cell: a number, a text that reads as one (a number typed into a text cell), or
-// empty; anything else is refused. The score columns hold any finite number.
+// empty; anything else is refused. The score columns hold any finite number; a cell
+// holding no number at all (NaN) is not a number, whatever its type.
 Score readScore(const xlsx::Cell& cell)
 {
     double n = 0;
@@ -85,6 +88,8 @@ Score readScore(const xlsx::Cell& cell)
         break;
     }
     }
+    if (std::isnan(n))
+        return {Score_Kind::Not_A_Number, 0};
     if (!std::isfinite(n))
         return {Score_Kind::Out_Of_Range, 0};
     return {Score_Kind::Number, n};
@@ -99,26 +104,53 @@ bool isTitleRow(const xlsx::Row& row)
     return textIs(0, "Matric_No") || textIs(1, "CA") || textIs(2, "EXAM");
 }
 
-int codePoints(const QString& s) { return int(s.toUcs4().size()); }
+// Told by the length alone where it can be: a text of more than twice the limit in UTF-16
+// has more characters than the limit, however many of them are pairs.
+bool tooLong(const QString& s, int limit)
+{
+    if (s.size() <= limit)
+        return false;
+    if (s.size() > 2 * limit)
+        return true;
+    return s.toUcs4().size() > limit;
+}
+
+// A sheet may name one shared string on every row: its score is worked out once.
+class Score_Reader {
+public:
+    Score read(const xlsx::Cell& cell)
+    {
+        if (cell.sharedString < 0)
+            return readScore(cell);
+        const auto known = m_shared.constFind(cell.sharedString);
+        if (known != m_shared.cend())
+            return *known;
+        return *m_shared.insert(cell.sharedString, readScore(cell));
+    }
+
+private:
+    QHash<int, Score> m_shared;
+};
 
 }  // namespace
 
 Import_Plan Plan_Import(const xlsx::Sheet& sheet)
 {
     Import_Plan plan;
+    Score_Reader scores;
     for (const xlsx::Row& row : sheet.rows) {
         if (isTitleRow(row))
             continue;
         const QString number = Cell_Text(row.cell(0));
         if (vb::Trim(number).isEmpty())
             continue;
-        const Score ca = readScore(row.cell(1));
-        const Score exam = readScore(row.cell(2));
+        const Score ca = scores.read(row.cell(1));
+        const Score exam = scores.read(row.cell(2));
         if (ca.kind == Score_Kind::Empty && exam.kind == Score_Kind::Empty)
             continue;
 
         Refused_Row refused{row.number, {}};
-        if (codePoints(number) > Student_No_Limit)
+        if (tooLong(number, Student_No_Limit))
             refused.problems << Import_Problem::Number_Too_Long;
         if (ca.kind == Score_Kind::Not_A_Number)
             refused.problems << Import_Problem::CA_Not_A_Number;

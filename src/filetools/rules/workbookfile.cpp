@@ -27,6 +27,10 @@ QString One_File_Name(QString name)
 bool Save_Workbook(const QString& path, const std::function<bool(lxw_workbook*, lxw_worksheet*, QString*)>& fill,
                    QString* error)
 {
+    if (!latexlsxwriter::available()) {
+        setError(error, latexlsxwriter::failure());
+        return false;
+    }
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir()) {

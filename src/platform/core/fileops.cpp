@@ -34,6 +34,14 @@ bool exists(const QString& path)
 
 bool dirExists(const QString& path) { return QFileInfo(path).isDir(); }
 
+QString identity(const QString& path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
+}
+
 bool deleteFile(const QString& path, QString* error)
 {
     QFile f(path);

@@ -9,6 +9,10 @@ namespace fileops {
 
 bool exists(const QString& path);
 bool dirExists(const QString& path);
+// The file or folder a path names, as the file system knows it (its device and inode): one
+// replaced on disk by another under the same name, or a medium mounted anew, has another
+// identity. "" when there is nothing at path.
+QString identity(const QString& path);
 bool deleteFile(const QString& path, QString* error = nullptr);
 bool makeDir(const QString& path, QString* error = nullptr);
 // Removes an empty folder only.

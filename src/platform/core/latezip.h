@@ -1,24 +1,28 @@
 #pragma once
-// The workbook reader's zip calls, through the zip library loaded when first used (see
-// latelibrary.h). Each behaves as the library's function of the same name; while the
-// library cannot be loaded, opening fails with ZIP_ER_OPEN and the error texts say why.
+// The workbook reader's zip calls, through the zip library loaded when first used, as one
+// table resolved together (see latelibrary.h). A reader asks latezip::available() once
+// before it opens anything; after that each latezip:: call behaves as the library's
+// function of the same name.
+
+#include "platform/core/latelibrary.h"
 
 #include <zip.h>
 
+#define LATEZIP_FUNCTIONS(F)                                                                \
+    F(zip_open)                                                                             \
+    F(zip_discard)                                                                          \
+    F(zip_error_init_with_code)                                                             \
+    F(zip_error_strerror)                                                                   \
+    F(zip_error_fini)                                                                       \
+    F(zip_strerror)                                                                         \
+    F(zip_name_locate)                                                                      \
+    F(zip_stat_init)                                                                        \
+    F(zip_stat_index)                                                                       \
+    F(zip_fopen_index)                                                                      \
+    F(zip_fread)                                                                            \
+    F(zip_file_strerror)                                                                    \
+    F(zip_fclose)
+
 namespace latezip {
-
-zip_t* zip_open(const char* path, int flags, int* error);
-void zip_discard(zip_t* archive);
-void zip_error_init_with_code(zip_error_t* error, int code);
-const char* zip_error_strerror(zip_error_t* error);
-void zip_error_fini(zip_error_t* error);
-const char* zip_strerror(zip_t* archive);
-zip_int64_t zip_name_locate(zip_t* archive, const char* name, zip_flags_t flags);
-void zip_stat_init(zip_stat_t* st);
-int zip_stat_index(zip_t* archive, zip_uint64_t index, zip_flags_t flags, zip_stat_t* st);
-zip_file_t* zip_fopen_index(zip_t* archive, zip_uint64_t index, zip_flags_t flags);
-zip_int64_t zip_fread(zip_file_t* file, void* buffer, zip_uint64_t length);
-const char* zip_file_strerror(zip_file_t* file);
-int zip_fclose(zip_file_t* file);
-
+LATE_TABLE_DECLARE(LATEZIP_FUNCTIONS)
 }  // namespace latezip

@@ -9,33 +9,17 @@
 
 #include "platform/core/datacontrol.h"
 
+#include "platform/core/fileops.h"
 #include "platform/core/folders.h"
 #include "platform/core/jetsql.h"
 #include "platform/core/sqliteorder.h"
 
-#include <QFile>
 #include <QRegularExpression>
-
-#include <sys/stat.h>
 
 #include <vector>
 
 using sqliteorder::Sort_Term;
 using tablecolumns::keyOf;
-
-namespace {
-
-// The file a path names, as the file system knows it: a file replaced on disk by another
-// under the same name has another identity. "" when there is no such file.
-QString fileIdentity(const QString& path)
-{
-    struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return QString();
-    return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
-}
-
-}  // namespace
 
 void Recordset::reloadSame()
 {
@@ -188,7 +172,7 @@ DataControl::FileState DataControl::fileState()
     s.changes = m_db.totalChanges();
     s.schema = m_db.scalar(QStringLiteral("PRAGMA schema_version"));
     s.dataVersion = m_db.scalar(QStringLiteral("PRAGMA data_version"));
-    s.fileId = fileIdentity(m_db.path());
+    s.fileId = fileops::identity(m_db.path());
     s.source = m_source;
     return s;
 }

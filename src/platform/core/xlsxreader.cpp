@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -48,8 +49,120 @@ void Parse_Cell_Reference(QStringView ref, int* column, int* row)
 namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
+// No tag, comment, CDATA section, processing instruction or run of text between two of
+// them that a spreadsheet writes comes near this; a cell's longest text, written as
+// character references, is a third of it.
+constexpr qint64 kMaxToken = 1024 * 1024;
+// Spreadsheet elements carry a few attributes, the root elements a few dozen namespaces.
+constexpr int kMaxAttributes = 100;
 
 Read_Result failed(Failure f, const QString& detail) { return Read_Result{f, detail}; }
+
+// Watches a part's bytes before the parser sees them. The parser holds a token whole until
+// its end arrives and goes over it again with every piece added, and checks each attribute
+// of an element against all before it; without bounds one long comment or one crowded
+// element keeps it busy for minutes and holds the part many times over. A document type is
+// refused here too, before the parser would take in its declarations.
+class Markup_Guard {
+public:
+    enum class Breach { None, Markup, Text, Attributes, Declaration };
+
+    Breach feed(const char* data, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = data[i];
+            ++m_length;
+            switch (m_state) {
+            case State::Text:
+                if (c == '<') {
+                    m_state = State::Open;
+                    m_length = 1;
+                } else if (m_length > kMaxToken) {
+                    return Breach::Text;
+                }
+                break;
+            case State::Open:
+                if (c == '!') {
+                    m_state = State::Bang;
+                    m_bang.clear();
+                    break;
+                }
+                if (c == '?') {
+                    enter(State::Instruction);
+                    break;
+                }
+                m_state = State::Tag;
+                m_attributes = 0;
+                [[fallthrough]];
+            case State::Tag:
+                if (c == '"' || c == '\'') {
+                    m_quote = c;
+                    m_state = State::Quoted;
+                } else if (c == '=') {
+                    if (++m_attributes > kMaxAttributes)
+                        return Breach::Attributes;
+                } else if (c == '>') {
+                    toText();
+                }
+                break;
+            case State::Quoted:
+                if (c == m_quote)
+                    m_state = State::Tag;
+                break;
+            case State::Bang: {
+                static const QByteArray comment("--"), cdata("[CDATA[");
+                m_bang += c;
+                if (m_bang == comment)
+                    enter(State::Comment);
+                else if (m_bang == cdata)
+                    enter(State::CData);
+                else if (!comment.startsWith(m_bang) && !cdata.startsWith(m_bang))
+                    return Breach::Declaration;  // a document type, which no workbook has
+                break;
+            }
+            case State::Comment:
+                if (c == '>' && m_last[0] == '-' && m_last[1] == '-')
+                    toText();
+                break;
+            case State::CData:
+                if (c == '>' && m_last[0] == ']' && m_last[1] == ']')
+                    toText();
+                break;
+            case State::Instruction:
+                if (c == '>' && m_last[1] == '?' && m_length > 3)
+                    toText();
+                break;
+            }
+            if (m_state != State::Text && m_length > kMaxToken)
+                return Breach::Markup;
+            m_last[0] = m_last[1];
+            m_last[1] = c;
+        }
+        return Breach::None;
+    }
+
+private:
+    enum class State { Text, Open, Tag, Quoted, Bang, Comment, CData, Instruction };
+
+    // The end of a comment, a section or an instruction is looked for after its start only.
+    void enter(State s)
+    {
+        m_state = s;
+        m_last[0] = m_last[1] = 0;
+    }
+    void toText()
+    {
+        m_state = State::Text;
+        m_length = 0;
+    }
+
+    State m_state = State::Text;
+    qint64 m_length = 0;  // bytes of the current token or run of text
+    int m_attributes = 0;
+    char m_quote = 0;
+    char m_last[2] = {0, 0};
+    QByteArray m_bang;  // what follows "<!" while it may still open a comment or a section
+};
 
 class Zip_Archive {
 public:
@@ -70,7 +183,11 @@ public:
         latezip::zip_error_fini(&error);
         switch (code) {
         case ZIP_ER_NOENT:
-            *result = failed(Failure::Missing, why);
+            // The library also says "no such file" of the file's own entries, when their
+            // sizes send it looking for records that are not there.
+            *result = QFileInfo(path).isFile()
+                          ? failed(Failure::Damaged, QStringLiteral("the zip's directory is damaged: %1").arg(why))
+                          : failed(Failure::Missing, why);
             break;
         case ZIP_ER_NOZIP: {
             // A zip cut short loses its directory, which sits at the end: it then reads as
@@ -96,7 +213,10 @@ private:
 // is never held whole and never unpacked beyond the limit, whatever its header claims.
 class Xml_Part {
 public:
-    Xml_Part(zip_t* zip, qint64 limit) : m_zip(zip), m_limit(limit) {}
+    Xml_Part(zip_t* zip, const Limits& limits)
+        : m_zip(zip), m_limit(limits.maxPartBytes), m_maxText(limits.maxTextChars)
+    {
+    }
     ~Xml_Part()
     {
         if (m_file)
@@ -139,15 +259,19 @@ public:
         }
     }
 
-    // The text up to the end of the current element (which must have just started).
-    bool readText(QString* out)
+    // The text up to the end of the current element (which must have just started), added
+    // to what out holds.
+    bool appendText(QString* out)
     {
-        out->clear();
         int depth = 1;
         while (next()) {
-            if (xml.isCharacters())
+            if (xml.isCharacters()) {
+                if (out->size() + xml.text().size() > m_maxText)
+                    return fail(Failure::TooLarge, QStringLiteral("%1 holds a text of more than %2 characters")
+                                                       .arg(m_name)
+                                                       .arg(m_maxText));
                 out->append(xml.text());
-            else if (xml.isStartElement())
+            } else if (xml.isStartElement())
                 ++depth;
             else if (xml.isEndElement() && --depth == 0)
                 return true;
@@ -174,13 +298,11 @@ public:
     {
         out->clear();
         int depth = 1;
-        QString piece;
         while (next()) {
             if (xml.isStartElement()) {
                 if (xml.name() == u"t") {
-                    if (!readText(&piece))
+                    if (!appendText(out))
                         return false;
-                    out->append(piece);
                 } else if (xml.name() == u"rPh") {
                     if (!skipElement())
                         return false;
@@ -211,6 +333,19 @@ private:
         m_read += n;
         if (m_read > m_limit)
             return fail(Failure::TooLarge, QStringLiteral("%1 unpacks beyond %2 bytes").arg(m_name).arg(m_limit));
+        switch (m_guard.feed(chunk.constData(), qsizetype(n))) {
+        case Markup_Guard::Breach::None:
+            break;
+        case Markup_Guard::Breach::Markup:
+            return fail(Failure::TooLarge, QStringLiteral("%1 holds markup of more than %2 bytes").arg(m_name).arg(kMaxToken));
+        case Markup_Guard::Breach::Text:
+            return fail(Failure::TooLarge, QStringLiteral("%1 holds a text of more than %2 bytes").arg(m_name).arg(kMaxToken));
+        case Markup_Guard::Breach::Attributes:
+            return fail(Failure::TooLarge,
+                        QStringLiteral("%1 holds an element of more than %2 attributes").arg(m_name).arg(kMaxAttributes));
+        case Markup_Guard::Breach::Declaration:
+            return fail(Failure::Damaged, QStringLiteral("%1 declares a document type").arg(m_name));
+        }
         chunk.truncate(int(n));
         xml.addData(chunk);
         return true;
@@ -225,6 +360,8 @@ private:
 
     zip_t* m_zip;
     qint64 m_limit;
+    int m_maxText;
+    Markup_Guard m_guard;
     zip_file_t* m_file = nullptr;
     qint64 m_read = 0;
     QString m_name;
@@ -270,7 +407,7 @@ struct Relationship {
 bool readRelationships(zip_t* zip, const QString& part, const Limits& limits, QList<Relationship>* out,
                        Read_Result* result)
 {
-    Xml_Part rels(zip, limits.maxPartBytes);
+    Xml_Part rels(zip, limits);
     const QString name = part.isEmpty() ? QStringLiteral("_rels/.rels") : relsOf(part);
     if (!rels.open(name, result))
         return result->ok();
@@ -287,17 +424,17 @@ bool readRelationships(zip_t* zip, const QString& part, const Limits& limits, QL
     return !rels.failedAlready();
 }
 
-const Relationship* findRel(const QList<Relationship>& rels, const QString& typeOrId, bool byId)
+const Relationship* findRelOfType(const QList<Relationship>& rels, const QString& type)
 {
     for (const Relationship& r : rels)
-        if ((byId ? r.id : r.type) == typeOrId)
+        if (r.type == type)
             return &r;
     return nullptr;
 }
 
 bool readSharedStrings(zip_t* zip, const QString& part, const Limits& limits, QStringList* out, Read_Result* result)
 {
-    Xml_Part sst(zip, limits.maxPartBytes);
+    Xml_Part sst(zip, limits);
     if (!sst.open(part, result))
         return result->ok();
     QString item;
@@ -410,7 +547,8 @@ private:
                 continue;
             bool ok = true;
             if (xml.name() == u"v") {
-                ok = m_part.readText(&value);
+                value.clear();
+                ok = m_part.appendText(&value);
                 hasValue = true;
             } else if (xml.name() == u"is") {
                 ok = m_part.readStringItem(&inlineText);
@@ -436,7 +574,10 @@ private:
                                    QStringLiteral("a cell names shared string %1, which the workbook lacks").arg(value));
                 return std::nullopt;
             }
-            return textCell(m_strings.at(index));
+            Cell c = textCell(m_strings.at(index));
+            if (!c.isEmpty())
+                c.sharedString = index;
+            return c;
         }
         if (type == u"b")
             return textCell(value.trimmed() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
@@ -471,6 +612,9 @@ Read_Result Read_First_Sheet(const QString& path, Sheet* out, const Limits& limi
     if (!QFileInfo(path).isFile())
         return failed(Failure::Missing, QStringLiteral("%1 is not a file").arg(path));
 
+    if (!latezip::available())
+        return failed(Failure::NoLibrary, latezip::failure());
+
     Read_Result result;
     Zip_Archive archive;
     zip_t* zip = archive.open(path, &result);
@@ -480,7 +624,7 @@ Read_Result Read_First_Sheet(const QString& path, Sheet* out, const Limits& limi
     QList<Relationship> rootRels;
     if (!readRelationships(zip, QString(), limits, &rootRels, &result))
         return result;
-    const Relationship* office = findRel(rootRels, QStringLiteral("officeDocument"), false);
+    const Relationship* office = findRelOfType(rootRels, QStringLiteral("officeDocument"));
     const QString workbookPart = office ? office->target : QStringLiteral("xl/workbook.xml");
 
     // The sheets in the order the workbook lists them (the order of their tabs).
@@ -489,7 +633,7 @@ Read_Result Read_First_Sheet(const QString& path, Sheet* out, const Limits& limi
     };
     QList<Listed> listed;
     {
-        Xml_Part workbook(zip, limits.maxPartBytes);
+        Xml_Part workbook(zip, limits);
         if (!workbook.open(workbookPart, &result))
             return result.ok() ? failed(Failure::NotWorkbook, QStringLiteral("the zip holds no workbook part"))
                                : result;
@@ -513,9 +657,15 @@ Read_Result Read_First_Sheet(const QString& path, Sheet* out, const Limits& limi
     if (!readRelationships(zip, workbookPart, limits, &workbookRels, &result))
         return result;
 
+    // A workbook may list as many sheets as it has relationships: each is looked up by its id.
+    QHash<QString, qsizetype> relById;
+    relById.reserve(workbookRels.size());
+    for (qsizetype i = workbookRels.size() - 1; i >= 0; --i)
+        relById.insert(workbookRels.at(i).id, i);  // the first of the same id stands
     const Relationship* sheetRel = nullptr;
     for (const Listed& l : std::as_const(listed)) {
-        const Relationship* r = findRel(workbookRels, l.relId, true);
+        const auto found = relById.constFind(l.relId);
+        const Relationship* r = found == relById.cend() ? nullptr : &workbookRels.at(*found);
         if (r && r->type == u"worksheet") {
             sheetRel = r;
             out->name = l.name;
@@ -526,11 +676,11 @@ Read_Result Read_First_Sheet(const QString& path, Sheet* out, const Limits& limi
         return failed(Failure::NoSheet, QStringLiteral("the workbook lists no worksheet"));
 
     QStringList strings;
-    if (const Relationship* sst = findRel(workbookRels, QStringLiteral("sharedStrings"), false))
+    if (const Relationship* sst = findRelOfType(workbookRels, QStringLiteral("sharedStrings")))
         if (!readSharedStrings(zip, sst->target, limits, &strings, &result))
             return result;
 
-    Xml_Part sheet(zip, limits.maxPartBytes);
+    Xml_Part sheet(zip, limits);
     if (!sheet.open(sheetRel->target, &result))
         return result.ok() ? failed(Failure::Damaged, QStringLiteral("%1 is missing").arg(sheetRel->target)) : result;
     Sheet_Reader reader(sheet, strings, limits, out, &result);

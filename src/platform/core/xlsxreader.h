@@ -6,8 +6,13 @@
 //
 // Only the first few columns are kept (the caller says how many). A file that is not a
 // workbook, a damaged or truncated one, one without a worksheet, a part that would unpack
-// beyond a sane size or a sheet with too many used rows is refused with the reason; nothing
-// here shows anything to the user.
+// beyond a sane size, a text or a piece of markup larger than any a spreadsheet writes or a
+// sheet with too many used rows is refused with the reason; so is every workbook while the
+// zip library cannot be loaded. Nothing here shows anything to the user.
+//
+// Parts are unpacked and parsed piece by piece: what is held at once is a piece, the token
+// being parsed and the texts kept, whatever the part holds and whatever its zip entry
+// claims.
 
 #include <QList>
 #include <QString>
@@ -19,6 +24,7 @@ struct Cell {
     Kind kind = Kind::Empty;
     double number = 0;
     QString text;
+    int sharedString = -1;  // for a text taken from the workbook's shared strings, its index
 
     bool isEmpty() const { return kind == Kind::Empty; }
 };
@@ -45,14 +51,17 @@ enum class Failure {
     NotWorkbook,  // not a zip, or a zip without a workbook part
     Damaged,      // a damaged or truncated zip, or a part that is not well-formed
     NoSheet,      // the workbook lists no worksheet
-    TooLarge,     // a part would unpack beyond Limits::maxPartBytes
+    TooLarge,     // a part would unpack beyond Limits::maxPartBytes, or holds a text or
+                  // markup larger than any a spreadsheet writes
     TooManyRows,  // more used rows than Limits::maxRows
+    NoLibrary,    // the zip library cannot be loaded (detail: what the user is told)
 };
 
 struct Limits {
     int columns = 3;                         // columns kept, from A
     qint64 maxRows = 100000;                 // used rows allowed on the sheet
     qint64 maxPartBytes = 64ll * 1024 * 1024; // largest unpacked part read
+    int maxTextChars = 32767;                // longest text of a cell, as spreadsheets allow
 };
 
 struct Read_Result {

@@ -2,14 +2,17 @@
 
 #include "platform/core/messagehost.h"
 #include "platform/ui/inputhold.h"
+#include "platform/ui/onscreen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 
 QPointer<QWidget> FormBase::s_main;
 QPointer<FormBase> FormBase::s_lastActive;
+bool FormBase::s_listening = true;
 
 FormBase::FormBase(Qt::WindowFlags flags) : QWidget(nullptr, flags) { InputHold::holdDuringPauses(); }
 
@@ -92,19 +95,69 @@ void FormBase::centreOnScreen()
         return;
     const QRect area = s->geometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    // A window larger than the screen shows its top left, where its title and buttons begin.
+    Keep_On_Screen(this);
 }
+
+void FormBase::activate()
+{
+    if (m_unloading || s_lastActive == this)
+        return;
+    s_lastActive = this;
+    Form_Activate();
+}
+
+void FormBase::windowSystemActivated()
+{
+    // While a message box is up the activations are the box's and its return's; a window
+    // that is disabled is one the user cannot have moved to.
+    if (messageBoxShowing() || !isEnabled())
+        return;
+    activate();
+}
+
+void FormBase::activateWhenShown()
+{
+    QPointer<FormBase> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->isVisible() || self->m_unloading)
+            return;
+        // Shown and at once asked something: activated once the box has been answered.
+        if (messageBoxShowing()) {
+            QTimer::singleShot(50, self, [self] {
+                if (self)
+                    self->activateWhenShown();
+            });
+            return;
+        }
+        self->activate();
+    });
+}
+
+void FormBase::listenToWindowSystem(bool on) { s_listening = on; }
 
 bool FormBase::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && !m_unloading) {
-        // Coming back from a message box (or any box that is not one of our windows) leaves
-        // the last active window unchanged, so it is no activation.
-        if (!messageBoxShowing() && s_lastActive != this) {
-            s_lastActive = this;
-            Form_Activate();
-        }
-    }
+    if (e->type() == QEvent::WindowActivate && s_listening)
+        windowSystemActivated();
     return QWidget::event(e);
+}
+
+void FormBase::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Shown by the program, not given back by the window system after being minimised.
+    if (!e->spontaneous() && this != s_main)
+        activateWhenShown();
+}
+
+void FormBase::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    // A window the program hides is no longer the one the user is in; shown again, it is
+    // activated again.
+    if (!e->spontaneous() && s_lastActive == this)
+        s_lastActive = nullptr;
 }
 
 void FormBase::closeEvent(QCloseEvent* e)

@@ -4,9 +4,15 @@
 // Each window has one default instance, made the first time it is used (instance()) and
 // destroyed when it is unloaded; the next use makes a fresh one (or takes up the one kept,
 // see setKeptBetweenUses). Three hooks follow the window's life: Form_Load when the
-// instance is made, Form_Activate when the user moves to it from another of our windows
-// (returning from a message box is not a move between windows), Form_Unload when it goes
-// away.
+// instance is made, Form_Activate when the window becomes the active one of our windows,
+// Form_Unload when it goes away.
+//
+// Activation: a window the program shows is activated once it is shown, whether or not a
+// window manager hands it the focus (the main window excepted: its first activation is the
+// program's start, which main() sequences itself). Afterwards it is activated again when
+// the user moves to it from another of our windows. Returning from a message or input box
+// is no such move, and neither is the window manager handing the focus to a disabled window
+// (the main window while a dialog is open), which the user cannot be working in.
 //
 // Dialogs are modal by convention: a dialog window disables the main window when it loads
 // and every way out of it (Unload, the window being closed, the instance being destroyed)
@@ -31,6 +37,14 @@ public:
 
     // The window the user last moved to.
     static FormBase* activeForm();
+
+    // The window system reports that this window has become the active window (its
+    // WindowActivate event comes here; tests call it as a window manager would). Runs
+    // Form_Activate when that is an activation of ours (see above).
+    void windowSystemActivated();
+    // For tests that stand in for the window system: while off, its own activations are not
+    // listened to, and only calls of windowSystemActivated() arrive.
+    static void listenToWindowSystem(bool on);
 
     // Hides the window and ends it being the default instance, runs Form_Unload with the
     // user's input held off (Form_Unload may pause for events: a click then reaches no
@@ -65,6 +79,8 @@ protected:
     void centreOnScreen();
 
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
     // Made by Form<T>::instance(): runs the load once the object is complete.
@@ -76,12 +92,18 @@ protected:
     void reuse();
 
 private:
+    // Form_Activate, unless the window is already the active one of ours.
+    void activate();
+    // The activation of a window just shown, once control is back in the event loop.
+    void activateWhenShown();
+
     bool m_modal = false;
     bool m_keep = false;
     bool m_unloading = false;
     bool m_loaded = false;
     static QPointer<QWidget> s_main;
     static QPointer<FormBase> s_lastActive;
+    static bool s_listening;
 };
 
 template <class T>

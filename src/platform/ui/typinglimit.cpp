@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVariant>
 
 #include <algorithm>
@@ -22,7 +23,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_box || m_box->isReadOnly())
+        // Only typing is looked at: the box also gets events while it is being destroyed,
+        // when it is no longer a line edit to ask anything.
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod)
+            return false;
+        if (!m_box || watched != m_box.data() || m_box->isReadOnly())
             return false;
         QString added;
         if (event->type() == QEvent::KeyPress) {
@@ -47,7 +52,7 @@ private:
         return t.insert(m_box->cursorPosition(), added);
     }
 
-    QLineEdit* m_box;
+    QPointer<QLineEdit> m_box;
     Typing_Rule m_allowed;
 };
 

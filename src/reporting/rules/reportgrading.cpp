@@ -202,7 +202,11 @@ double& Report_Count(Report_Letter letter)
 
 void Count_Report_Row(const Report_Row& row)
 {
-    // A row graded "X" (an illegal total, or a number that fails its checks) counts in none.
-    if (row.letter && !row.illegal && vb::Trim(row.grade) != QStringLiteral("X"))
+    // A sheet's summary counts the letters it prints: a row whose number fails its checks
+    // still prints the letter of its total and counts in it, while an illegal total prints
+    // "X" in every letter column and counts in none.
+    if (row.letter && !row.illegal)
         Report_Count(*row.letter) += 1;
+    if (vb::Trim(row.grade) == QStringLiteral("X"))
+        Report_Count_X += 1;
 }

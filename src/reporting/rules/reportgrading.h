@@ -95,6 +95,7 @@ Report_Row Regrade_Report_Row(int reportKind, int degreeFormat, const Report_Sou
 // --- Report counts (the shared Report_Count_A .. Report_Count_F) --------------------------
 // (Clear_Report_Counts, which the recalculation runs too, is in workspace/rules/grading.h.)
 double& Report_Count(Report_Letter letter);
-// Adds 1 to the count of a regraded row's letter (nothing for a report without letters, nor
-// for a row graded "X").
+// Adds 1 to the count of the letter a regraded row prints (nothing for a report without
+// letters, nor for an illegal total, which prints "X" in every letter column), and to
+// Report_Count_X when the row's grade is "X".
 void Count_Report_Row(const Report_Row& row);

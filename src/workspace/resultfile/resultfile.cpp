@@ -196,6 +196,31 @@ bool Is_Result_File(const QString& path, QString* error)
     return Open_Result_File(path, &db, error);
 }
 
+bool Result_File_Sound(const QString& path, QString* error)
+{
+    Database db;
+    if (!db.open(path)) {
+        setError(error, db.lastError());
+        return false;
+    }
+    Database::Rows rows;
+    // The first fault is enough to refuse the file.
+    if (!db.query(QStringLiteral("PRAGMA quick_check(1)"), {}, &rows)) {
+        setError(error, db.lastError());
+        return false;
+    }
+    const QString first = rows.rows.value(0).value(0).toString();
+    if (first == QLatin1String("ok"))
+        return true;
+    setError(error, first.isEmpty() ? QStringLiteral("the check gave no answer") : first);
+    return false;
+}
+
+QString Damaged_Result_Reason(const QString& fault)
+{
+    return QStringLiteral("\n\nTHE FILE IS DAMAGED AND HAS NOT BEEN OPENED (") + fault + QLatin1Char(')');
+}
+
 // --- Reading and writing the header ----------------------------------------------------------
 
 bool Read_Course_Header(const QString& path, Course_Header* out, QString* error)

@@ -93,6 +93,13 @@ bool Open_Result_File(const QString& path, Database* db, QString* error = nullpt
 // The same check without keeping the file open.
 bool Is_Result_File(const QString& path, QString* error = nullptr);
 
+// Whether every page of the file reads as SQLite wrote it (quick_check: each page, each
+// b-tree's shape and each record's format, without comparing indexes with their tables).
+// Read only. False with the first fault found in error.
+bool Result_File_Sound(const QString& path, QString* error = nullptr);
+// What follows Invalid_Database_Message when the file failed Result_File_Sound.
+QString Damaged_Result_Reason(const QString& fault);
+
 // --- Reading and writing the header ----------------------------------------------------------
 
 // Reads every Result_ID row in the table's order; a later row of an item overwrites an

@@ -165,17 +165,19 @@ bool Count_Student_Rows(const QString& path, qint64* count, QString* error)
     return true;
 }
 
-bool Read_Course_Code(const QString& path, QString* code, QString* error)
+bool Read_Delete_Confirmation(const QString& path, Delete_Confirmation* out, QString* error)
 {
     Course_Header h;
     if (!Read_Course_Header(path, &h, error))
         return false;
-    if (!h.has(1) || h.code.isEmpty()) {
+    if (!h.has(1)) {
         setError(error, QStringLiteral("%1 holds no course code").arg(path));
         return false;
     }
-    if (code)
-        *code = h.code;
+    if (out) {
+        out->byFileName = h.code.isEmpty();
+        out->expected = out->byFileName ? QFileInfo(path).fileName() : h.code;
+    }
     return true;
 }
 

@@ -72,9 +72,15 @@ bool Under_Result_Root(const QString& path);
 // The number of student rows of a result file.
 bool Count_Student_Rows(const QString& path, qint64* count, QString* error = nullptr);
 
-// The course code of a result file, for the delete confirmation. False when the file cannot
-// be read as a result file, or it has no course code row, or the code is empty.
-bool Read_Course_Code(const QString& path, QString* code, QString* error = nullptr);
+// What deleting a result file asks the user to type: its course code, or, for a result whose
+// code was saved blank, its file name, so that neither an empty answer (Cancel) nor a slip
+// of the keyboard confirms the deletion.
+struct Delete_Confirmation {
+    QString expected;
+    bool byFileName = false;
+};
+// False when the file cannot be read as a result file or has no course code row.
+bool Read_Delete_Confirmation(const QString& path, Delete_Confirmation* out, QString* error = nullptr);
 
 // --- Deleting a result file --------------------------------------------------------------
 
@@ -83,7 +89,7 @@ enum class Delete_Check {
     Wrong_Code, // anything else, the empty answer (Cancel) included
 };
 
-// The typed text must equal the file's course code exactly: case counts and nothing is
+// The typed text must equal what the file asks for exactly: case counts and nothing is
 // trimmed. The empty answer never allows a deletion.
 Delete_Check Check_Delete_Code(const QString& typed, const QString& fileCode);
 

@@ -153,6 +153,7 @@ void Clear_Report_Counts()
 {
     Report_Count_A = Report_Count_BB = Report_Count_B = Report_Count_CC = 0;
     Report_Count_C = Report_Count_D = Report_Count_E = Report_Count_F = 0;
+    Report_Count_X = 0;
 }
 
 double Grade_Count_Total()

@@ -45,6 +45,9 @@ struct Shared_State {
     double Report_Count_D = 0;
     double Report_Count_E = 0;
     double Report_Count_F = 0;
+    // Rows of the last report preparation whose grade is "X": printed on the CA and NCE
+    // sheets, counted in none of the grade counts.
+    double Report_Count_X = 0;
     QString Duplicate_Numbers;
     bool Grading_Error = false;
 
@@ -106,6 +109,7 @@ inline double& Report_Count_C = Shared.Report_Count_C;
 inline double& Report_Count_D = Shared.Report_Count_D;
 inline double& Report_Count_E = Shared.Report_Count_E;
 inline double& Report_Count_F = Shared.Report_Count_F;
+inline double& Report_Count_X = Shared.Report_Count_X;
 inline QString& Duplicate_Numbers = Shared.Duplicate_Numbers;
 inline bool& Grading_Error = Shared.Grading_Error;
 

@@ -2,12 +2,19 @@
 
 #include "platform/core/vbtext.h"
 
+#include <algorithm>
+
 View_Layout Result_View_Layout(double screenWidth, double screenHeight, double frameWidth, double closeHeight,
-                               double finderWidth, double finderHeight)
+                               double finderWidth, double finderHeight, double logoLeft)
 {
     View_Layout l;
     const double height = vb::Int(screenHeight * 0.8);
-    l.grid = QRectF((screenWidth - 9500) / 2, 450, 10000, height);
+    constexpr double gridWidth = 10000;
+    double left = (screenWidth - 9500) / 2;
+    const double clear = logoLeft - Logo_Clearance - gridWidth;
+    if (left > clear)
+        left = std::max(clear, std::min(left, frameWidth + 50));
+    l.grid = QRectF(left, 450, gridWidth, height);
     l.frame = QRectF(l.grid.left() - frameWidth - 50, 450, frameWidth, height);
     l.closeTop = height - closeHeight - 150;
     l.finder = QRectF(l.grid.left() + l.grid.width() + 10, l.grid.top() + l.grid.height() - finderHeight, finderWidth,

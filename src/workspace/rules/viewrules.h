@@ -15,8 +15,13 @@ struct View_Layout {
 
 // The grid is 10000 twips wide but centred as if it were 9500, so it sits 250 twips right of
 // the middle; the grid and its side panel take eight tenths of the screen's height.
+// `logoLeft` is where the logo, its banner and the label sliding under it begin at the right
+// of the screen: on a screen too narrow for both (below about 1520 pixels) the grid and its
+// side panel move left until the grid ends Logo_Clearance before it, as far as the side panel
+// stays on the screen.
+inline constexpr double Logo_Clearance = 120;
 View_Layout Result_View_Layout(double screenWidth, double screenHeight, double frameWidth, double closeHeight,
-                               double finderWidth, double finderHeight);
+                               double finderWidth, double finderHeight, double logoLeft);
 
 // Rows one press of the page buttons moves: 19 with the small font, 17 otherwise.
 int Page_Step(bool smallFont);

@@ -37,19 +37,31 @@ protected:
     QString away = home.file("Desktop/away");
 };
 
-TEST_F(CopyRulesTest, DeletingIsRefusedInTheResultFolderForTheOpenResultAndWithoutAFile)
+TEST_F(CopyRulesTest, DeletingIsRefusedInTheResultFolderItselfForTheOpenResultAndWithoutAFile)
 {
     writeFile(folders::join(away, "EDU1112024-2025.Rst"));
     writeFile(folders::join(away, "GSE1012024-2025.Rst"));
+    const QString session = folders::join(root, "2024_2025");
+    writeFile(folders::join(session, "EDU1112024-2025.Rst"));
+    writeFile(folders::join(session, "GSE1012024-2025.Rst"));
     const QString openAway = folders::join(away, "EDU1112024-2025.Rst");
+    const QString openInSession = folders::join(session, "EDU1112024-2025.Rst");
     struct Case {
         QString folder, name, open;
         Copy_Delete_Refusal refusal;
     } cases[] = {
         {away, "", "", Copy_Delete_Refusal::No_File},
         {root, "EDU1112024-2025.Rst", "", Copy_Delete_Refusal::In_Result_Folder},
-        {folders::join(root, "2024_2025"), "EDU1112024-2025.Rst", "", Copy_Delete_Refusal::In_Result_Folder},
-        {folders::join(root, "2024_2025/deeper"), "X.Rst", "", Copy_Delete_Refusal::In_Result_Folder},
+        {root + "/", "EDU1112024-2025.Rst", "", Copy_Delete_Refusal::In_Result_Folder},
+        {" " + root + " ", "EDU1112024-2025.Rst", "", Copy_Delete_Refusal::In_Result_Folder},
+        {root, "", "", Copy_Delete_Refusal::In_Result_Folder},
+        {session + "/..", "X.Rst", "", Copy_Delete_Refusal::In_Result_Folder},
+        // Its session folders are not the result folder.
+        {session, "GSE1012024-2025.Rst", "", Copy_Delete_Refusal::None},
+        {session, "GSE1012024-2025.Rst", openInSession, Copy_Delete_Refusal::None},
+        {session, "EDU1112024-2025.Rst", openInSession, Copy_Delete_Refusal::Open_Result},
+        {folders::join(session, "deeper"), "X.Rst", "", Copy_Delete_Refusal::None},
+        {session, "", "", Copy_Delete_Refusal::No_File},
         {away, "EDU1112024-2025.Rst", openAway, Copy_Delete_Refusal::Open_Result},
         // The open result reached through another spelling of its folder.
         {away + "/../away/", "EDU1112024-2025.Rst", openAway, Copy_Delete_Refusal::Open_Result},

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 using xlsx::Cell;
@@ -31,6 +34,15 @@ Cell text(const char* t)
     Cell c;
     c.kind = Cell::Kind::Text;
     c.text = QString::fromUtf8(t);
+    return c;
+}
+
+Cell shared(const QString& t, int index)
+{
+    Cell c;
+    c.kind = Cell::Kind::Text;
+    c.text = t;
+    c.sharedString = index;
     return c;
 }
 
@@ -292,6 +304,38 @@ TEST_F(ExcelRulesTest, PlanRefusesRowsTheResultCannotTake)
               "ROW 7: CA IS TOO LARGE, EXAM IS NOT A NUMBER;  ROW 20: CA IS NOT A NUMBER;  ROW 21: CA IS NOT A "
               "NUMBER;  ROW 22: CA IS NOT A NUMBER;  ROW 23: CA IS NOT A NUMBER;  ROW 24: CA IS NOT A NUMBER;  ROW "
               "25: CA IS NOT A NUMBER;  AND 6 MORE ROW(S)");
+}
+
+TEST_F(ExcelRulesTest, PlanTellsNoNumberFromTooLargeAndJudgesEachSharedStringByItself)
+{
+    const QString longNumber(32767, u'n');
+    const QString smiles18 = QString::fromUcs4(std::u32string(18, U'\U0001F600').c_str());
+    const QString smiles19 = QString::fromUcs4(std::u32string(19, U'\U0001F600').c_str());
+    xlsx::Sheet sheet;
+    sheet.rows = {
+        row(2, {text("A1"), number(std::nan("")), number(1)}),
+        row(3, {text("A2"), number(1), number(-std::nan(""))}),
+        row(4, {text("A3"), number(INFINITY), number(1)}),
+        // One shared string in both score columns, and another beside it.
+        row(5, {text("A4"), shared(QStringLiteral("12"), 0), shared(QStringLiteral("12"), 0)}),
+        row(6, {text("A5"), shared(QStringLiteral("x"), 1), shared(QStringLiteral("12"), 0)}),
+        row(7, {text("A6"), shared(QStringLiteral("12"), 0), shared(QStringLiteral("x"), 1)}),
+        // The longest text a cell holds as the number on two rows; characters counted, not
+        // their halves.
+        row(8, {shared(longNumber, 2), number(1)}),
+        row(9, {shared(longNumber, 2), number(1)}),
+        row(10, {Cell{Cell::Kind::Text, 0, smiles18}, number(1)}),
+        row(11, {Cell{Cell::Kind::Text, 0, smiles19}, number(1)}),
+    };
+    const Import_Plan plan = Plan_Import(sheet);
+    QStringList got;
+    for (const Import_Row& r : plan.rows)
+        got << QStringLiteral("%1:%2:%3").arg(r.sheetRow).arg(r.ca1).arg(r.exam);
+    EXPECT_EQ(got, (QStringList{"5:12:12", "10:1:0"}));
+    EXPECT_EQ(Refused_Rows_Text(plan.refused),
+              "ROW 2: CA IS NOT A NUMBER;  ROW 3: EXAM IS NOT A NUMBER;  ROW 4: CA IS TOO LARGE;  ROW 6: CA IS NOT A "
+              "NUMBER;  ROW 7: EXAM IS NOT A NUMBER;  ROW 8: NUMBER LONGER THAN 18 CHARACTERS;  ROW 9: NUMBER LONGER "
+              "THAN 18 CHARACTERS;  ROW 11: NUMBER LONGER THAN 18 CHARACTERS");
 }
 
 TEST_F(ExcelRulesTest, StoringStopsAtARowTheFileRefuses)

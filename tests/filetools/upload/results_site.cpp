@@ -3,6 +3,10 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
+
+#include <memory>
 
 struct ResultsSite::Held {
     QHttpServerResponder responder;
@@ -53,19 +57,38 @@ void ResultsSite::hold(bool on)
     auto held = std::move(m_held);
     m_held.clear();
     for (auto& h : held)
-        answer(std::move(h->responder), h->page, h->cacheable);
+        answer(std::move(h->responder), h->page, h->cacheable, true);
 }
 
-void ResultsSite::answer(QHttpServerResponder&& responder, const QByteArray& page, bool cacheable)
+void ResultsSite::answer(QHttpServerResponder&& responder, const QByteArray& page, bool cacheable, bool wasHeld)
 {
     if (m_hold) {
         m_held.push_back(std::unique_ptr<Held>(new Held{std::move(responder), page, cacheable}));
         return;
     }
+    const QPointer<QTcpSocket> socket = responder.socket();
     responder.write(page,
                     {{"Content-Type", "text/html; charset=utf-8"},
                      {"Cache-Control", cacheable ? "max-age=3600" : "no-store"}},
                     QHttpServerResponder::StatusCode::Ok);
+    // Told once the connection has taken the last byte, or has gone.
+    auto told = std::make_shared<bool>(false);
+    const auto tell = [this, told, wasHeld] {
+        if (*told)
+            return;
+        *told = true;
+        emit answered(wasHeld);
+    };
+    if (!socket || socket->bytesToWrite() == 0 || socket->state() != QAbstractSocket::ConnectedState) {
+        QMetaObject::invokeMethod(this, tell, Qt::QueuedConnection);
+        return;
+    }
+    connect(socket, &QTcpSocket::bytesWritten, this, [socket, tell] {
+        if (!socket || socket->bytesToWrite() == 0)
+            tell();
+    });
+    connect(socket, &QTcpSocket::disconnected, this, tell);
+    connect(socket, &QObject::destroyed, this, tell);
 }
 
 namespace {

@@ -45,9 +45,14 @@ public:
     QByteArray uploadPage(const QString& note) const;
     QByteArray listingPage() const;
 
+signals:
+    // An answer has gone out: written whole to its connection, or the browser hung up before.
+    // wasHeld: it had been held.
+    void answered(bool wasHeld);
+
 private:
     struct Held;
-    void answer(QHttpServerResponder&& responder, const QByteArray& page, bool cacheable);
+    void answer(QHttpServerResponder&& responder, const QByteArray& page, bool cacheable, bool wasHeld = false);
     void receive(const QByteArray& contentType, const QByteArray& body, QString* note);
 
     QString m_account;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -68,14 +69,13 @@ protected:
 
     static QString path() { return folders::join(folders::zararoRoot(), QStringLiteral("2024_2025/EDU1112024-2025.Rst")); }
 
-    // Runs the command and lets the window's first activation load the upload page.
+    // Runs the command; the window's first activation, once it is shown, loads the upload page.
     Uploader& openWindow()
     {
         Student::instance().upld_Click();
         EXPECT_TRUE(Uploader::exists());
         Uploader& u = Uploader::instance();
-        if (u.Activation_Count == 1)
-            u.Form_Activate();
+        EXPECT_TRUE(waitFor([&u] { return u.Activation_Count > 1; }, 5000));
         return u;
     }
 
@@ -292,11 +292,14 @@ TEST_F(UploaderTest, ACopyOfTheSameNameInAnotherFolderIsNotThePresentCourse)
     EXPECT_EQ(host.last().prompt, QStringLiteral("SELECT THE PRESENT COURRSE TO UPLOAD: ") + path());
     EXPECT_EQ(host.last().title, QStringLiteral("Wrong Zararo"));
     EXPECT_EQ(host.last().flags, vbCritical);
-    Wait_Ms(300);
-    EXPECT_TRUE(site.uploads().isEmpty());
+    // The page runs scripts in the order they are given: once it has answered one given
+    // after the refusal, a press of its submit control would have been made, and its wait begun.
+    onPage(u, QStringLiteral("1"));
     EXPECT_EQ(u.runningWait(), Uploader::Wait_Kind::None);
+    EXPECT_TRUE(site.uploads().isEmpty());
 }
 
+// Exit, or the window manager's close box, which ends the window the same way.
 TEST_F(UploaderTest, ExitDuringEachWaitClosesTheWindowQuietly)
 {
     using Kind = Uploader::Wait_Kind;
@@ -305,8 +308,9 @@ TEST_F(UploaderTest, ExitDuringEachWaitClosesTheWindowQuietly)
         Kind wait;
     };
     const Case cases[] = {{"page", Kind::Upload_Page}, {"upload", Kind::Upload_Done}, {"listing", Kind::Upload_List}};
+    for (const bool closeBox : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (closeBox ? " closed" : " exit"));
         Result_Path = path();
         if (c.wait == Kind::Upload_Page)
             site.hold(true);
@@ -323,13 +327,19 @@ TEST_F(UploaderTest, ExitDuringEachWaitClosesTheWindowQuietly)
         }
         ASSERT_TRUE(waitFor([&] { return u.runningWait() == c.wait; }, 10000));
         ASSERT_TRUE(waitFor([&] { return site.heldRequests() > 0; }, 10000));
-        u.cancel->click();
+        if (closeBox)
+            u.close();
+        else
+            u.cancel->click();
         EXPECT_FALSE(Uploader::exists());
         EXPECT_TRUE(Student::instance().isEnabled());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // The stalled answer arrives after the window has gone.
+        // The stalled answer goes out after the window has gone.
+        QSignalSpy sent(&site, &ResultsSite::answered);
+        const int held = site.heldRequests();
         site.hold(false);
-        Wait_Ms(500);
+        ASSERT_TRUE(waitFor([&] { return sent.count() >= held; }, 10000));
+        Do_Events();
         EXPECT_TRUE(host.shown().isEmpty()) << host.prompts().join(u'\n').toStdString();
     }
 }

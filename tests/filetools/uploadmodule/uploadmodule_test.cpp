@@ -20,9 +20,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLabel>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,20 +74,27 @@ protected:
 
 TEST_F(UploadModuleTest, TheCarriedModuleShowsTheUploadWindowOnTheSitesPage)
 {
+    // A build that installs the module beside the program has none beside the tests.
+    if (Embedded_Upload_Module().isEmpty())
+        qputenv("ZARARO_UPLOAD_MODULE", ZARARO_BUILT_UPLOAD_MODULE);
     Register_Upload_Module();
+    qunsetenv("ZARARO_UPLOAD_MODULE");
     Student::instance().upld_Click();
     QWidget* w = uploadWindow();
     ASSERT_NE(w, nullptr) << host.prompts().join(u'\n').toStdString();
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(Student::instance().isEnabled());
 
-    // Where no window manager hands out activation, the window is told of it by hand.
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(w, &activate);
+    // Activated once shown, the window loads the site's page, with no window manager about.
     auto* buttons = w->findChild<QGroupBox*>(QStringLiteral("Frame2"));
     ASSERT_NE(buttons, nullptr);
     ASSERT_TRUE(waitFor([&] { return buttons->isEnabled() && site.pageRequests() == 1; }));
     EXPECT_TRUE(host.shown().isEmpty()) << host.prompts().join(u'\n').toStdString();
+    // The module works on the program's own open result, not on a copy of the shared state.
+    auto* title = w->findChild<QLabel*>(QStringLiteral("OsenXPForm1"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text().toStdString(), ("    UPLOAD RESULT DATA:  " + Result_Path).toStdString());
+    EXPECT_FALSE(Result_Path.isEmpty());
 
     // A second command finds the module loaded.
     w->close();
@@ -95,29 +105,96 @@ TEST_F(UploadModuleTest, TheCarriedModuleShowsTheUploadWindowOnTheSitesPage)
     EXPECT_NE(uploadWindow(), nullptr);
 }
 
-TEST_F(UploadModuleTest, AnImageThatIsNoModuleIsReportedAndTheMainWindowComesBack)
+TEST_F(UploadModuleTest, AModuleThatCannotBeLoadedIsReportedAndTheMainWindowComesBack)
 {
     struct Case {
         const char* what;
-        QByteArray image;
+        Upload_Module_Origin origin;
+        QString told;  // a part of the reason the message gives
     };
+    const QByteArray notAModule = QByteArrayLiteral("\x7f" "ELF but not really");
+    const QString missing = home.file(QStringLiteral("nowhere/zararo_upload.so"));
     const Case cases[] = {
-        {"no module at all", QByteArray()},
-        {"bytes that are not a module", QByteArrayLiteral("\x7f" "ELF but not really")},
+        {"no module at all", {QString(), QByteArrayView()}, QStringLiteral("carries no upload module")},
+        {"bytes that are not a module", {QString(), QByteArrayView(notAModule)}, QString()},
+        {"a module file that is not there", {missing, {}}, missing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host.clear();
-        Register_Upload_Module(QByteArrayView(c.image));
+        Register_Upload_Module(c.origin);
         Student::instance().upld_Click();
         EXPECT_EQ(uploadWindow(), nullptr);
         ASSERT_EQ(host.shown().size(), 1);
-        EXPECT_TRUE(host.last().prompt.startsWith(QStringLiteral("THE UPLOAD WINDOW CANNOT BE OPENED: ")))
-            << host.last().prompt.toStdString();
-        EXPECT_GT(host.last().prompt.size(), QStringLiteral("THE UPLOAD WINDOW CANNOT BE OPENED: ").size());
+        const QString prompt = host.last().prompt;
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("THE UPLOAD WINDOW CANNOT BE OPENED: "))) << prompt.toStdString();
+        EXPECT_GT(prompt.size(), QStringLiteral("THE UPLOAD WINDOW CANNOT BE OPENED: ").size());
+        EXPECT_TRUE(prompt.contains(c.told)) << prompt.toStdString();
         EXPECT_EQ(host.last().title, QStringLiteral("Zararo Upload Error"));
         EXPECT_TRUE(Student::instance().isEnabled());
     }
 }
 
+TEST_F(UploadModuleTest, TheModuleFileTheEnvironmentNamesIsTheOneLoaded)
+{
+    qputenv("ZARARO_UPLOAD_MODULE", ZARARO_BUILT_UPLOAD_MODULE);
+    const Upload_Module_Origin named = Program_Upload_Module();
+    qunsetenv("ZARARO_UPLOAD_MODULE");
+    EXPECT_EQ(named.file, QStringLiteral(ZARARO_BUILT_UPLOAD_MODULE));
+    EXPECT_TRUE(named.image.isEmpty());
+
+    // Unnamed: the module the executable carries, or in a build that installs it as a file,
+    // the one beside the program.
+    const Upload_Module_Origin own = Program_Upload_Module();
+    if (Embedded_Upload_Module().isEmpty())
+        EXPECT_EQ(own.file, QCoreApplication::applicationDirPath() + QStringLiteral("/zararo_upload.so"));
+    else
+        EXPECT_EQ(own.image.data(), Embedded_Upload_Module().data());
+
+    Register_Upload_Module(named);
+    Student::instance().upld_Click();
+    EXPECT_NE(uploadWindow(), nullptr) << host.prompts().join(u'\n').toStdString();
+}
+
 }  // namespace
+
+// The places the carried module is written to before it is loaded, each on its own and as
+// the fallback of one that fails; none leaves a file behind.
+TEST(UploadModulePlaces, EachPlaceLoadsTheModuleAndLeavesNothingBehind)
+{
+    TempHome home;
+    QByteArray built;
+    QByteArrayView image = Embedded_Upload_Module();
+    if (image.isEmpty()) {
+        built = readFile(QStringLiteral(ZARARO_BUILT_UPLOAD_MODULE));
+        image = built;
+    }
+    ASSERT_FALSE(image.isEmpty());
+    const Module_Place refusing = [](QString* why) {
+        *why = QStringLiteral("refused here");
+        return Module_File{};
+    };
+    struct Case {
+        const char* what;
+        std::vector<Module_Place> places;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"in memory", {Module_File_In_Memory}, true},
+        {"in the cache folder", {Module_File_In_Cache}, true},
+        {"a named file in the cache folder", {Module_Named_File_In_Cache}, true},
+        {"the cache folder after a place that fails", {refusing, Module_File_In_Cache}, true},
+        {"a place that fails alone", {refusing}, false},
+    };
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        const Show_Upload_Window show = Load_Upload_Module(image, &why, c.places);
+        EXPECT_EQ(show != nullptr, c.loads) << why.toStdString();
+        if (!c.loads)
+            EXPECT_EQ(why, QStringLiteral("refused here"));
+        EXPECT_TRUE(QDir(cache).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+            << QDir(cache).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString();
+    }
+}

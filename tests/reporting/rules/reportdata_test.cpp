@@ -149,6 +149,8 @@ TEST_F(ReportData, CAReportKeepsTheRecalculationsGradeAndPoints)
     EXPECT_EQ(rows[1], QVariantList({"X", "X", "X", "0", "0", "Ilegal"}));
     for (Report_Letter l : Letter_Column_Order)
         EXPECT_EQ(Report_Count(l), 0);
+    // The sheet prints the "X" row among its candidates.
+    EXPECT_EQ(Report_Count_X, 1);
 }
 
 TEST_F(ReportData, LastEndRowIsDeletedFromTheResultAndNotCopied)

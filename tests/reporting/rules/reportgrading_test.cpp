@@ -141,18 +141,65 @@ TEST(Regrade, CAAndNCEReportsKeepTheRecalculationsGrade)
     }
 }
 
-TEST(Regrade, ARowGradedXForItsNumberKeepsItsLetterAndPointsButCountsInNone)
+// What each sheet prints for a row, and so what its summary counts: the letter column of the
+// total, "X" in every letter column for an illegal total, or (CA and NCE) the grade column.
+struct PrintedRowCase {
+    const char* name;
+    int kind;
+    int degreeFormat;
+    double total;
+    const char* grade;       // the recalculation's grade
+    const char* counted;     // the letter column counted, nullptr for none
+    double gradedX;          // Report_Count_X afterwards
+};
+
+const PrintedRowCase PrintedRows[] = {
+    // A number that fails its checks: graded "X", yet the letter of its total is printed.
+    {"diplomaBadNumber", Report_Vantel_Diploma, 0, 72, "X", "A", 1},
+    {"degree1BadNumber", Report_Degree_1, 1, 67, "X", "BB", 1},
+    {"pgdeBadNumber", Report_Vantel_PGDE, 0, 45, "X", "F", 1},
+    // An illegal total prints "X" in every letter column.
+    {"diplomaIllegal", Report_Vantel_Diploma, 0, 101, "X", nullptr, 1},
+    {"degree2Illegal", Report_Degree_1, 2, -1, "X", nullptr, 1},
+    {"certificateGraded", Report_Vantel_Certificate, 0, 55, "C", "C", 0},
+    // The CA and NCE sheets print the recalculation's grade: its letter is in no report count.
+    {"nceBadNumber", Report_NCE, 0, 72, "X", nullptr, 1},
+    {"nceGraded", Report_NCE, 0, 72, "A", nullptr, 0},
+    {"caIllegal", Report_CA, 0, 101, "X", nullptr, 1},
+};
+
+TEST(Regrade, ASheetsSummaryCountsTheLettersItPrints)
 {
-    Reset_Shared_State();
+    for (const PrintedRowCase& c : PrintedRows) {
+        SCOPED_TRACE(c.name);
+        Reset_Shared_State();
+        const Report_Row row = Regrade_Report_Row(c.kind, c.degreeFormat,
+                                                  {c.total, QString::fromLatin1(c.grade), QStringLiteral("Pass"), 5}, 3);
+        Count_Report_Row(row);
+        for (int k = 0; k < Report_Letter_Columns; ++k) {
+            const Report_Letter l = Letter_Column_Order[k];
+            const bool counted = c.counted && Report_Letter_Column(l) == QLatin1String(c.counted);
+            EXPECT_EQ(Report_Count(l), counted ? 1 : 0) << Report_Letter_Column(l).toStdString();
+            // Counted or not, the row shows what it is counted as.
+            if (counted)
+                EXPECT_EQ(row.letters[k], Report_Letter_Text(l));
+        }
+        EXPECT_EQ(Report_Count_X, c.gradedX);
+        EXPECT_EQ(row.grade, QString::fromLatin1(c.grade));
+    }
+    // The next preparation counts from nothing.
+    Clear_Report_Counts();
+    EXPECT_EQ(Report_Count_X, 0);
+}
+
+TEST(Regrade, ARowGradedXForItsNumberKeepsTheLetterAndPointsOfItsTotal)
+{
     const Report_Row row = Regrade_Report_Row(Report_Vantel_Diploma, 0,
                                               {72, QStringLiteral("X"), QStringLiteral("Pass"), 5}, 3);
-    Count_Report_Row(row);
     EXPECT_EQ(row.letterColumn(Report_Letter::A), QStringLiteral("A"));
     EXPECT_EQ(row.GP, QStringLiteral("5.0"));
     EXPECT_EQ(row.GPA, QStringLiteral("15.0"));
-    EXPECT_EQ(row.grade, QStringLiteral("X"));
-    for (Report_Letter l : Letter_Column_Order)
-        EXPECT_EQ(Report_Count(l), 0) << Report_Letter_Column(l).toStdString();
+    EXPECT_EQ(row.remarks, QStringLiteral("Pass"));
 }
 
 TEST(Regrade, PointTextsWithOtherUnits)

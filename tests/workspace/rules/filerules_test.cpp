@@ -160,7 +160,7 @@ TEST_F(FileRulesTest, UpperCaseExtensionIsRenamedOnDisk)
     EXPECT_TRUE(QFile::exists(other));
 }
 
-TEST_F(FileRulesTest, CourseCodeForTheDeleteConfirmation)
+TEST_F(FileRulesTest, WhatTheDeleteConfirmationAsksFor)
 {
     const QString good = inRoot("2024_2025/EDU1112024-2025.Rst");
     const QString old = inRoot("2024_2025/OLD.Rst");
@@ -173,13 +173,25 @@ TEST_F(FileRulesTest, CourseCodeForTheDeleteConfirmation)
     ASSERT_TRUE(writeResult(blank, Fixture_Course{.code = "  "}));
     writeFile(notDb, "just text");
 
-    QString code;
-    ASSERT_TRUE(Read_Course_Code(good, &code));
-    EXPECT_EQ(code, "EDU111");
-    ASSERT_TRUE(Read_Course_Code(old, &code));
-    EXPECT_EQ(code, "GSE101");
-    for (const QString& p : {noCode, blank, notDb, inRoot("missing.Rst")})
-        EXPECT_FALSE(Read_Course_Code(p, &code)) << p.toStdString();
+    struct Case {
+        QString path;
+        QString expected;
+        bool byFileName;
+    } cases[] = {
+        {good, "EDU111", false},
+        {old, "GSE101", false},
+        // A code saved blank is confirmed by the file's name.
+        {blank, "BLANK.Rst", true},
+    };
+    for (const Case& c : cases) {
+        Delete_Confirmation d;
+        ASSERT_TRUE(Read_Delete_Confirmation(c.path, &d)) << c.path.toStdString();
+        EXPECT_EQ(d.expected, c.expected);
+        EXPECT_EQ(d.byFileName, c.byFileName) << c.path.toStdString();
+    }
+    Delete_Confirmation d;
+    for (const QString& p : {noCode, notDb, inRoot("missing.Rst")})
+        EXPECT_FALSE(Read_Delete_Confirmation(p, &d)) << p.toStdString();
 }
 
 TEST_F(FileRulesTest, RowDeletionsAreWholeOrNothing)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(PadRecordNo, RightAlignsPositionsUpTo999InFourCharacters)
@@ -25,7 +27,7 @@ TEST(PadRecordNo, RightAlignsPositionsUpTo999InFourCharacters)
 TEST(ResultViewLayout, PlacesTheGridRightOfCentreWithItsPanelsBesideIt)
 {
     // A screen of 1920 x 1080 pixels at 96 dpi.
-    const View_Layout l = Result_View_Layout(28800, 16200, 2175, 855, 2655, 1935);
+    const View_Layout l = Result_View_Layout(28800, 16200, 2175, 855, 2655, 1935, 22710);
     EXPECT_EQ(l.grid, QRectF(9650, 450, 10000, 12960));
     EXPECT_EQ(l.frame, QRectF(7425, 450, 2175, 12960));
     EXPECT_EQ(l.closeTop, 11955);
@@ -33,7 +35,28 @@ TEST(ResultViewLayout, PlacesTheGridRightOfCentreWithItsPanelsBesideIt)
     EXPECT_EQ(l.finder.bottom(), l.grid.bottom());
 
     // Eight tenths of an odd height lose their fraction.
-    EXPECT_EQ(Result_View_Layout(12000, 9001, 2175, 855, 2655, 1935).grid.height(), 7200);
+    EXPECT_EQ(Result_View_Layout(12000, 9001, 2175, 855, 2655, 1935, 5910).grid.height(), 7200);
+}
+
+TEST(ResultViewLayout, KeepsClearOfTheLogoWhereTheScreenIsNarrow)
+{
+    // Screen widths in pixels at 96 dpi; the logo column is 6090 twips wide at the right.
+    for (const int pixels : {1366, 1440, 1536, 1600}) {
+        SCOPED_TRACE(pixels);
+        const double width = pixels * 15.0, logoLeft = width - 6090;
+        const View_Layout l = Result_View_Layout(width, 768 * 15.0, 2175, 855, 2655, 1935, logoLeft);
+        EXPECT_LE(l.grid.right(), logoLeft - Logo_Clearance);
+        EXPECT_GE(l.frame.left(), 0);
+        EXPECT_EQ(l.frame.right() + 50, l.grid.left());
+        EXPECT_EQ(l.finder.left(), l.grid.right() + 10);
+        // Where there is room the grid keeps its place right of the middle.
+        EXPECT_EQ(l.grid.left(), std::min((width - 9500) / 2, logoLeft - Logo_Clearance - 10000));
+    }
+    // 1366 pixels: the grid ends before the banner instead of 72 pixels into it.
+    EXPECT_EQ(Result_View_Layout(20490, 11520, 2175, 855, 2655, 1935, 14400).grid.left(), 4280);
+    // A screen too narrow for both never pushes the grid right, nor its panel off the screen.
+    EXPECT_EQ(Result_View_Layout(19200, 10800, 2175, 855, 2655, 1935, 13110).grid.left(), 2990);
+    EXPECT_EQ(Result_View_Layout(12000, 9000, 2175, 855, 2655, 1935, 5910).grid.left(), 1250);
 }
 
 TEST(NewResultSessions, RunFrom2013ToTheSessionBeginningThisYear)
