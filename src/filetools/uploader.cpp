@@ -2,7 +2,7 @@
 
 #include "filetools/rules/samefile.h"
 #include "filetools/rules/uploadrules.h"
-#include "filetools/uploadopener.h"
+#include "workspace/uploadopener.h"
 #include "platform/core/events.h"
 #include "platform/core/messagehost.h"
 #include "platform/core/programsettings.h"

@@ -1,6 +1,6 @@
 #include "filetools/uploadloader.h"
 
-#include "filetools/uploadopener.h"
+#include "workspace/uploadopener.h"
 #include "platform/core/fileops.h"
 #include "platform/core/messagehost.h"
 

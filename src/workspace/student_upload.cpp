@@ -3,8 +3,8 @@
 
 #include "workspace/student.h"
 
-#include "filetools/rules/uploadrules.h"
-#include "filetools/uploadopener.h"
+#include "workspace/rules/uploadsize.h"
+#include "workspace/uploadopener.h"
 #include "platform/core/events.h"
 #include "platform/core/messagehost.h"
 #include "platform/core/programsettings.h"

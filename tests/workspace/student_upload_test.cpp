@@ -3,8 +3,8 @@
 
 #include "workspace/open_result.h"
 
-#include "filetools/rules/uploadrules.h"
-#include "filetools/uploadopener.h"
+#include "workspace/rules/uploadsize.h"
+#include "workspace/uploadopener.h"
 #include "platform/core/programsettings.h"
 #include "platform/ui/panelstatusbar.h"
 

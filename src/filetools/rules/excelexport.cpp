@@ -14,7 +14,7 @@ QString Excel_Export_Name(const QString& courseCode, const QString& session)
     return One_File_Name(name);
 }
 
-QString Excel_Export_Folder() { return folders::join(folders::desktop(), QStringLiteral("EXL_OUT")); }
+QString Excel_Export_Folder() { return folders::excelOut(); }
 
 QString Clean_Export_Title(const QString& title)
 {

@@ -18,7 +18,7 @@ QString Import_Book_Name(const QString& courseCode, const QString& session)
     return One_File_Name(name);
 }
 
-QString Import_Book_Folder() { return folders::join(folders::desktop(), QStringLiteral("EXL_IN")); }
+QString Import_Book_Folder() { return folders::excelIn(); }
 
 bool Write_Import_Template(const QString& path, QString* error)
 {

@@ -85,6 +85,8 @@ QString canonical(const QString& p)
 
 QString desktop() { return xdgUserDir("DESKTOP", QStringLiteral("Desktop")); }
 QString documents() { return xdgUserDir("DOCUMENTS", QStringLiteral("Documents")); }
+QString excelOut() { return join(desktop(), QStringLiteral("EXL_OUT")); }
+QString excelIn() { return join(desktop(), QStringLiteral("EXL_IN")); }
 
 QString fromProgramPath(const QString& programPath)
 {

@@ -20,6 +20,10 @@ QString settingsFile(const QString& name);
 // The desktop and documents folders (XDG user dirs), created when missing.
 QString desktop();
 QString documents();
+// The desktop folders workbooks are exchanged through: EXL_OUT for exports, EXL_IN for the
+// import template and the workbook to import.
+QString excelOut();
+QString excelIn();
 // Turns a path written the program's way (C:\Zararo\2024_2025) into a real one.
 QString fromProgramPath(const QString& programPath);
 

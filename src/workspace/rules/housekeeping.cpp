@@ -1,7 +1,5 @@
 #include "workspace/rules/housekeeping.h"
 
-#include "filetools/rules/excelexport.h"
-#include "filetools/rules/excelimport.h"
 #include "platform/core/database.h"
 #include "platform/core/fileops.h"
 #include "platform/core/folders.h"
@@ -91,7 +89,7 @@ void Delete_Leftover_Files()
     // Files staged by a write that was killed before it renamed them into place: the file
     // they were for is as it was. None is in use before the start-up is done.
     QStringList staging = resultFolders();
-    staging << folders::settingsDir() << Excel_Export_Folder() << Import_Book_Folder();
+    staging << folders::settingsDir() << folders::excelOut() << folders::excelIn();
     for (const QString& dir : std::as_const(staging))
         fileops::removeStaged(dir);
     // The names earlier versions staged copies and work files under. Other .tmp files of the

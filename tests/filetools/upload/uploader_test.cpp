@@ -1,5 +1,5 @@
 #include "filetools/uploader.h"
-#include "filetools/uploadopener.h"
+#include "workspace/uploadopener.h"
 
 #include "platform/core/events.h"
 #include "platform/core/folders.h"

@@ -2,7 +2,7 @@
 // carries, loaded the first time the upload command runs.
 
 #include "filetools/uploadloader.h"
-#include "filetools/uploadopener.h"
+#include "workspace/uploadopener.h"
 
 #include "platform/core/events.h"
 #include "platform/core/folders.h"

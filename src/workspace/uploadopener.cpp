@@ -1,4 +1,4 @@
-#include "filetools/uploadopener.h"
+#include "workspace/uploadopener.h"
 
 namespace {
 std::function<bool()>& opener()
