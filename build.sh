@@ -9,7 +9,7 @@ mode=${1:-run}
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev libgl1-mesa-dev
-  libsqlite3-dev sqlite3 libxlsxwriter-dev libzip-dev libcups2-dev libfontconfig-dev
+  libsqlite3-dev sqlite3 libxlsxwriter-dev libzip-dev libcups2-dev
   cups-daemon cups-client  # the printing tests start a print service of their own
   fonts-liberation2 poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
