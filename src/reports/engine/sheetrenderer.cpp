@@ -1,14 +1,15 @@
 #include "reports/engine/sheetrenderer.h"
 
+#include "platform/core/fileops.h"
 #include "reports/engine/layoutfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
-#include <QSaveFile>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -321,22 +322,25 @@ bool SheetRenderer::writePdf(const QString& path, QString* error) const
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         return fail(QStringLiteral("the folder %1 could not be created").arg(info.absolutePath()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("%1 could not be written: %2").arg(path, file.errorString()));
+    fileops::StagedFile staged(path);
+    QString why;
+    if (!staged.open(&why))
+        return fail(QStringLiteral("%1 could not be written: %2").arg(path, why));
     {
+        QFile file;
+        if (!file.open(staged.handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+            return fail(QStringLiteral("%1 could not be written: %2").arg(path, file.errorString()));
         QPdfWriter writer(&file);
         writer.setResolution(static_cast<int>(kTwipsPerInch));
         writer.setCreator(QStringLiteral("Zararo"));
         writer.setTitle(m_layout.name);
-        QString why;
-        if (!print(writer, &why)) {
-            file.cancelWriting();
+        if (!print(writer, &why))
             return fail(why);
-        }
+        if (!file.flush())
+            return fail(QStringLiteral("%1 could not be written: %2").arg(path, file.errorString()));
     }
-    if (!file.commit())
-        return fail(QStringLiteral("%1 could not be written: %2").arg(path, file.errorString()));
+    if (!staged.commit(&why))
+        return fail(QStringLiteral("%1 could not be written: %2").arg(path, why));
     return true;
 }
 
