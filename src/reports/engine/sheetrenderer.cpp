@@ -330,12 +330,15 @@ bool SheetRenderer::writePdf(const QString& path, QString* error) const
         QFile file;
         if (!file.open(staged.handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
             return fail(QStringLiteral("%1 could not be written: %2").arg(path, file.errorString()));
-        QPdfWriter writer(&file);
-        writer.setResolution(static_cast<int>(kTwipsPerInch));
-        writer.setCreator(QStringLiteral("Zararo"));
-        writer.setTitle(m_layout.name);
-        if (!print(writer, &why))
-            return fail(why);
+        {
+            // The writer goes before the file is flushed, so nothing it writes last is missed.
+            QPdfWriter writer(&file);
+            writer.setResolution(static_cast<int>(kTwipsPerInch));
+            writer.setCreator(QStringLiteral("Zararo"));
+            writer.setTitle(m_layout.name);
+            if (!print(writer, &why))
+                return fail(why);
+        }
         if (!file.flush())
             return fail(QStringLiteral("%1 could not be written: %2").arg(path, file.errorString()));
     }
