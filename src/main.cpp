@@ -7,7 +7,6 @@
 #include "workspace/student.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <csignal>
 
@@ -31,14 +30,6 @@ int main(int argc, char** argv)
     // ZARARO_FIRST_PAINT_EXIT=1: print the time of the first painted frame and end after
     // the start-up work.
     firstpaint::watchIfAsked(&main, "ZARARO_FIRST_PAINT_EXIT", [&main] { return main.startUpWorkDone(); });
-    main.showMaximized();
-    main.raise();
-    main.activateWindow();
-    // The start-up housekeeping runs at the window's first activation. Where no window
-    // manager hands out activation (a headless start), it runs once the window is up.
-    QTimer::singleShot(1000, &main, [&main] {
-        if (main.First_Activation_Count == 0 && FormBase::activeForm() == nullptr)
-            main.Form_Activate();
-    });
+    main.showAtStart();
     return app.exec();
 }

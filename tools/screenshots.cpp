@@ -141,13 +141,7 @@ void mainWindow()
 
     Student& s = Student::instance();
     auto* first = new FirstFrame(&s);
-    s.showMaximized();
-    s.raise();
-    s.activateWindow();
-    QTimer::singleShot(1000, &s, [&s] {
-        if (s.First_Activation_Count == 0 && FormBase::activeForm() == nullptr)
-            s.Form_Activate();
-    });
+    s.showAtStart();
     if (!waitFor([&] { return first->taken && s.startUpWorkDone(); }, 20000)) {
         std::fprintf(stderr, "the main window did not settle\n");
         g_failed = true;

@@ -265,6 +265,10 @@ public:
     void buildHiddenParts();
     // True once the first activation's work has run to its end.
     bool startUpWorkDone() const { return First_Activation_Count != 0 && !m_activating; }
+    // Shows the window as the program starts: maximised and brought forward. The start-up
+    // work runs at its first activation; where no window manager hands out activation (a
+    // headless start), it runs once the window is up.
+    void showAtStart();
 
     void Form_Load() override;
     void Form_Activate() override;

@@ -38,6 +38,17 @@ void Refuse_Start(const Instance_Check& check)
 
 }  // namespace
 
+void Student::showAtStart()
+{
+    showMaximized();
+    raise();
+    activateWindow();
+    QTimer::singleShot(1000, this, [this] {
+        if (First_Activation_Count == 0 && FormBase::activeForm() == nullptr)
+            Form_Activate();
+    });
+}
+
 void Student::Form_Activate()
 {
     if (First_Activation_Count != 0 || m_activating)
